@@ -1,0 +1,124 @@
+#include "loading/open_rom.h"
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "app/module1.h"
+#include "editor/form1.h"
+#include "editor/message_boxes.h"
+#include "image/texts.h"
+#include "loading/names_file.h"
+
+namespace quillmoor {
+
+namespace {
+
+// Everything a load has read, before anything of the editor's state is changed.
+struct PreparedLoad {
+  std::string romPath;
+  int romFile = 0;
+  std::vector<std::string> offsets;
+  std::vector<std::string> spriteNames;
+  std::vector<std::string> entries;
+};
+
+using Failure = std::string;
+
+std::variant<std::vector<std::string>, Failure> readSpriteNames(FileTable& files, const std::string& path) {
+  const int number = files.freeFile();
+  if (const std::error_code error = files.open(number, path, FileTable::Mode::Input)) {
+    return Failure("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
+  }
+  std::vector<std::string> names(kSpriteNameLines + 1);
+  int line = 1;
+  while (!files.eof(number)) {
+    const std::optional<std::string> text = files.lineInput(number);
+    if (!text) break;
+    if (line > kSpriteNameLines) {
+      files.close(number);
+      return Failure("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) +
+                     " lines.");
+    }
+    std::string_view raw = *text;
+    if (line == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);  // a byte-order mark
+    names[static_cast<std::size_t>(line)] = decodeNameLine(raw);
+    ++line;
+  }
+  files.close(number);
+  return names;
+}
+
+std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string& programDirectory,
+                                            const std::string& romPath) {
+  PreparedLoad load;
+  load.romPath = romPath;
+  load.romFile = files.freeFile();
+  if (const std::error_code error = files.open(load.romFile, romPath, FileTable::Mode::BinaryRead)) {
+    return Failure(romPath + " cannot be opened for reading: " + error.message() + ".");
+  }
+  const auto fail = [&](Failure failure) {
+    files.close(load.romFile);
+    return failure;
+  };
+  const std::optional<std::int64_t> size = files.length(load.romFile);
+  if (!size || *size < kMinimumImageSize) {
+    return fail(romPath + " is too short to be an image: it holds " + std::to_string(size.value_or(0)) +
+                " bytes, and the entity table needs " + std::to_string(kMinimumImageSize) + ".");
+  }
+
+  auto names = readSpriteNames(files, programDirectory + "/" + kNamesFileName);
+  if (auto* failure = std::get_if<Failure>(&names)) return fail(*failure);
+  load.spriteNames = std::move(std::get<std::vector<std::string>>(names));
+
+  load.offsets.reserve(kRecordCount);
+  load.entries.reserve(kRecordCount);
+  for (int record = 0; record < kRecordCount; ++record) {
+    const std::int32_t offset = recordOffset(record);
+    load.offsets.push_back(hexText(static_cast<std::uint32_t>(offset)));
+    const std::optional<std::uint8_t> low = files.getByte(load.romFile, bytePosition(offset, recordbyte::kSpriteLow));
+    const std::optional<std::uint8_t> high = files.getByte(load.romFile, bytePosition(offset, recordbyte::kSpriteHigh));
+    if (!low || !high) return fail("The record at offset " + load.offsets.back() + " of " + romPath + " cannot be read.");
+    const int sprite = spriteNumber(*low, *high);
+    if (sprite < kLowestSprite || sprite > kHighestSprite) {
+      return fail("The record at offset " + load.offsets.back() + " of " + romPath + " has sprite number " +
+                  std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
+                  std::to_string(kHighestSprite) + ". The image was not loaded.");
+    }
+    load.entries.push_back(load.spriteNames[static_cast<std::size_t>(sprite + 2)]);
+  }
+  return load;
+}
+
+}  // namespace
+
+void OpenRom(Module1& module1, Form1& form1, MessageBoxes& messages, const std::string& programDirectory,
+             const std::string& directory, const std::string& fileName) {
+  if (fileName.empty()) {
+    messages.tell("Invalid file!");
+    return;
+  }
+  auto prepared = prepare(module1.files, programDirectory, directory + "/" + fileName);
+  if (auto* failure = std::get_if<Failure>(&prepared)) {
+    messages.tell(*failure);
+    return;
+  }
+  PreparedLoad& load = std::get<PreparedLoad>(prepared);
+
+  if (module1.RomFile != 0) module1.files.close(module1.RomFile);
+  module1.RomPath = std::move(load.romPath);
+  module1.RomFile = load.romFile;
+  module1.Offsets = std::move(load.offsets);
+  module1.SpriteNames = std::move(load.spriteNames);
+
+  for (Control* control : std::initializer_list<Control*>{&form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4,
+                                                          &form1.Text5, &form1.Command2, &form1.Combo1, &form1.Combo2,
+                                                          &form1.Combo3, &form1.tools_goto, &form1.tools_saftey,
+                                                          &form1.Command1}) {
+    control->setEnabled(true);
+  }
+  form1.Combo1.setEntries(std::move(load.entries));
+  form1.Combo1.setPosition(0);
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,65 @@
+#include "navigation/navigation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+
+#include "editor/form1.h"
+#include "editor/message_boxes.h"
+#include "image/entity_table.h"
+#include "navigation/form2.h"
+
+namespace quillmoor {
+
+void ClockRandomSource::seedFromClock() {
+  m_state = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+double ClockRandomSource::draw() {
+  // splitmix64; the top 53 bits give a double that is always below 1.
+  std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+int randomRecord(double draw) {
+  const double scaled = draw * 1000000.0;
+  // Nearest whole number, halves to the even neighbour.
+  double n = std::floor(scaled);
+  const double fraction = scaled - n;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(n, 2.0) != 0.0)) n += 1.0;
+  return static_cast<int>(static_cast<std::int64_t>(n) % kRecordCount);
+}
+
+void keepOffsetUpperCase(Form2& form2) {
+  std::string upper = form2.Text1.text();
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  form2.Text1.setText(upper);
+  form2.Text1.setSelStart(characterCount(upper));
+}
+
+void goToOffset(Form2& form2, Form1& form1, const std::vector<std::string>& offsets, MessageBoxes& messages) {
+  const std::string& wanted = form2.Text1.text();
+  const auto found = std::find(offsets.begin(), offsets.end(), wanted);
+  const auto record = static_cast<int>(found - offsets.begin());
+  if (wanted.empty() || found == offsets.end() || record >= static_cast<int>(form1.Combo1.entries().size())) {
+    messages.tell("Can't find that Offset");
+    return;
+  }
+  form1.Combo1.setPosition(record);
+  form2.Text1.setText("");
+  form2.hide();
+}
+
+void randomPick(Form1& form1, RandomSource& random) {
+  random.seedFromClock();
+  const int record = randomRecord(random.draw());
+  if (record < static_cast<int>(form1.Combo1.entries().size())) form1.Combo1.setPosition(record);
+}
+
+}  // namespace quillmoor

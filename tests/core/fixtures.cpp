@@ -1,0 +1,91 @@
+#include "fixtures.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace quillmoor::testing {
+
+TempDir::TempDir() {
+  std::random_device device;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = std::filesystem::temp_directory_path() / ("quillmoor-test-" + std::to_string(device()));
+    if (std::filesystem::create_directory(candidate)) {
+      m_path = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory");
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(m_path, ignored);
+}
+
+Record makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
+                  int item, int data1, int data2, int data3) {
+  const auto b = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
+  return Record{b(type),  b(sprite), b(sprite >> 8), b(direction), b(move), 0x66,     b(flag1), b(flag2), 0x99,
+                b(ptr1),  b(ptr2),   b(ptr3),        0xDD,         b(item), b(data1), b(data2), b(data3)};
+}
+
+std::vector<std::uint8_t> makeImage(std::int64_t trailer) {
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(kMinimumImageSize + trailer));
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0xFF);
+  for (int r = 0; r < kRecordCount; ++r) {
+    setRecord(image, r, makeRecord(1 + r % 3, r % 900, (r % 4) * 2, r % 256, r % 7, r % 11, 1, 2, 3, r % 13, 4, 5, 6));
+  }
+  return image;
+}
+
+void setRecord(std::vector<std::uint8_t>& image, int record, const Record& bytes) {
+  std::copy(bytes.begin(), bytes.end(), image.begin() + recordOffset(record));
+}
+
+Record recordOf(const std::vector<std::uint8_t>& image, int record) {
+  Record bytes{};
+  std::copy_n(image.begin() + recordOffset(record), kRecordSize, bytes.begin());
+  return bytes;
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+  writeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string namesText(int lines, const std::string& ending) {
+  std::string text;
+  for (int n = 1; n <= lines; ++n) text += "name" + std::to_string(n) + ending;
+  return text;
+}
+
+MessageAnswer ScriptedMessages::show(const MessageRequest& request) {
+  shown.push_back(request);
+  if (!answers.empty()) {
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+std::vector<std::string> ScriptedMessages::texts() const {
+  std::vector<std::string> out;
+  for (const MessageRequest& request : shown) out.push_back(request.text);
+  return out;
+}
+
+}  // namespace quillmoor::testing

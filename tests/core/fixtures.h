@@ -1,0 +1,61 @@
+// Test helpers: a temporary directory, full-size images with chosen records, names files and a
+// message-box answerer that records what it was shown.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/message_boxes.h"
+#include "image/entity_table.h"
+
+namespace quillmoor::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+  std::string str() const { return m_path.string(); }
+  std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+using Record = std::array<std::uint8_t, kRecordSize>;  // bytes +1..+17 at index 0..16
+
+// Bytes of a record from its fields; the never-used bytes +6, +9, +13 get the filler values
+// 0x66, 0x99, 0xDD so that a write to them shows.
+Record makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
+                  int item, int data1, int data2, int data3);
+
+// A full image (kMinimumImageSize + trailer bytes), every byte outside the table a pattern of
+// its offset, every record the given default with sprite number (i % 900) unless set.
+std::vector<std::uint8_t> makeImage(std::int64_t trailer = 64);
+void setRecord(std::vector<std::uint8_t>& image, int record, const Record& bytes);
+Record recordOf(const std::vector<std::uint8_t>& image, int record);
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+void writeText(const std::filesystem::path& path, const std::string& text);
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
+
+// "name<n>\n" for n = 1..lines.
+std::string namesText(int lines, const std::string& ending = "\n");
+
+// Answers message boxes from a queue (OK, or Yes when the queue is empty) and records them.
+class ScriptedMessages : public MessageBoxes {
+ public:
+  MessageAnswer show(const MessageRequest& request) override;
+  std::vector<MessageRequest> shown;
+  std::deque<MessageAnswer> answers;
+  std::vector<std::string> texts() const;
+};
+
+}  // namespace quillmoor::testing
