@@ -1,0 +1,207 @@
+#include "qt/control_widgets.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QValidator>
+
+#include "editor/window_model.h"
+
+namespace quillmoor {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// A control's widget and what it does when the control tells of a change.
+using Bound = BoundWidget;
+
+qsizetype codePoints(const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!text.at(i).isLowSurrogate()) ++count;
+  }
+  return count;
+}
+
+// What the user types or pastes stops at the box's maximum length; text the program set stays
+// whole, and the user may keep a longer text that the program set.
+class MaxLengthValidator : public QValidator {
+ public:
+  MaxLengthValidator(const TextBox& box, QObject* parent) : QValidator(parent), m_box(box) {}
+
+  State validate(QString& input, int& pos) const override {
+    if (m_box.maxLength() <= 0) return Acceptable;
+    const qsizetype allowed = std::max<qsizetype>(m_box.maxLength(), static_cast<qsizetype>(characterCount(m_box.text())));
+    const qsizetype over = codePoints(input) - allowed;
+    if (over <= 0) return Acceptable;
+    // The characters just typed or pasted stand before the caret: cut the overflow there.
+    const int from = std::max(0, pos - static_cast<int>(over));
+    input.remove(from, pos - from);
+    pos = from;
+    return codePoints(input) <= allowed ? Acceptable : Invalid;
+  }
+
+ private:
+  const TextBox& m_box;
+};
+
+Bound makeTextBox(TextBox& box, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setText(qt(box.text()));
+  edit->setValidator(new MaxLengthValidator(box, edit));
+  const auto sync = [&box, edit] {
+    const QSignalBlocker blocker(edit);
+    if (edit->text() != qt(box.text())) edit->setText(qt(box.text()));
+    if (box.selLength() > 0) {
+      edit->setSelection(static_cast<int>(box.selStart()), static_cast<int>(box.selLength()));
+    } else {
+      edit->setCursorPosition(static_cast<int>(box.selStart()));
+    }
+  };
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, edit, sync](const QString& text) {
+    if (!box.userEdit(text.toStdString(), static_cast<std::size_t>(edit->cursorPosition()))) sync();
+  });
+  return {edit, [sync](Property property) {
+            if (property == Property::Text || property == Property::Selection) sync();
+          }};
+}
+
+Bound makeListCombo(ListCombo& list, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  const auto fill = [&list, combo] {
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(list.entries().size()));
+    for (const std::string& entry : list.entries()) items.append(qt(entry));
+    combo->addItems(items);
+    combo->setCurrentIndex(list.position());
+  };
+  fill();
+  QObject::connect(combo, &QComboBox::activated, combo, [&list, combo](int index) {
+    list.userPick(index);
+    if (combo->currentIndex() != list.position()) {
+      const QSignalBlocker blocker(combo);
+      combo->setCurrentIndex(list.position());
+    }
+  });
+  return {combo, [&list, combo, fill](Property property) {
+            if (property == Property::Entries) fill();
+            if (property == Property::Position) {
+              const QSignalBlocker blocker(combo);
+              combo->setCurrentIndex(list.position());
+            }
+          }};
+}
+
+Bound makeButton(CommandButton& button, QWidget* parent) {
+  auto* push = new QPushButton(qt(button.caption()), parent);
+  push->setAutoDefault(false);
+  push->setDefault(false);
+  if (!button.tooltip().empty()) push->setToolTip(qt(button.tooltip()));
+  QObject::connect(push, &QPushButton::clicked, push, [&button] { button.userPress(); });
+  return {push, {}};
+}
+
+Bound makeLabel(const Label& label, QWidget* parent) {
+  auto* text = new QLabel(qt(label.caption()), parent);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text->setAutoFillBackground(true);  // opaque, so a caption breaks the frame it titles
+  return {text, {}};
+}
+
+Bound makeRectangle(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+  frame->setLineWidth(1);
+  frame->setFocusPolicy(Qt::NoFocus);
+  return {frame, {}};
+}
+
+Bound makeWidget(Control& control, QWidget* parent, const WidgetFactory& extra) {
+  switch (control.kind()) {
+    case ControlKind::TextBox: return makeTextBox(static_cast<TextBox&>(control), parent);
+    case ControlKind::ListCombo: return makeListCombo(static_cast<ListCombo&>(control), parent);
+    case ControlKind::CommandButton: return makeButton(static_cast<CommandButton&>(control), parent);
+    case ControlKind::Label: return makeLabel(static_cast<Label&>(control), parent);
+    case ControlKind::Rectangle: return makeRectangle(parent);
+    default: return extra ? extra(control, parent) : Bound{};
+  }
+}
+
+}  // namespace
+
+ControlWidgets::ControlWidgets(Window& window, QWidget* client, const WidgetFactory& extra) {
+  for (Control* control : window.controls()) {
+    const Twips& place = control->place();
+    if (place.top >= window.clientHeight() || place.left >= window.clientWidth()) continue;
+    auto [widget, observe] = makeWidget(*control, client, extra);
+    if (widget == nullptr) continue;
+    widget->setObjectName(qt(control->name()));
+    widget->setGeometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
+    widget->setEnabled(control->enabled());
+    control->setObserver([control, widget, observe = std::move(observe)](Property property) {
+      if (property == Property::Enabled) widget->setEnabled(control->enabled());
+      if (observe) observe(property);
+    });
+    m_widgets.emplace_back(control, widget);
+  }
+  QWidget* previous = nullptr;
+  for (Control* control : window.focusOrder()) {
+    QWidget* widget = widgetFor(*control);
+    if (widget == nullptr) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+ControlWidgets::~ControlWidgets() { detach(); }
+
+void ControlWidgets::detach() {
+  for (auto& [control, widget] : m_widgets) {
+    control->setObserver({});
+    widget->blockSignals(true);
+  }
+  m_widgets.clear();
+}
+
+QWidget* ControlWidgets::widgetFor(const Control& control) const {
+  for (const auto& [model, widget] : m_widgets) {
+    if (model == &control) return widget;
+  }
+  return nullptr;
+}
+
+QFont fittingFont(const Window& window, const QFont& base) {
+  QFont font = base;
+  for (double points = 8.0; points >= 6.0; points -= 0.5) {
+    font.setPointSizeF(points);
+    const QFontMetrics metrics(font);
+    bool fits = true;
+    for (const Control* control : window.controls()) {
+      QString caption;
+      int room = pixels(control->place().width);
+      if (control->kind() == ControlKind::Label) {
+        caption = qt(static_cast<const Label*>(control)->caption());
+      } else if (control->kind() == ControlKind::CommandButton) {
+        caption = qt(static_cast<const CommandButton*>(control)->caption());
+        room -= 8;  // the button's frame
+      } else {
+        continue;
+      }
+      if (metrics.horizontalAdvance(caption) > room || metrics.height() > pixels(control->place().height)) {
+        fits = false;
+        break;
+      }
+    }
+    if (fits) return font;
+  }
+  return font;
+}
+
+}  // namespace quillmoor

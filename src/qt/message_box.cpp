@@ -1,0 +1,35 @@
+#include "qt/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "qt/icon.h"
+
+namespace quillmoor {
+
+MessageAnswer QtMessageBoxes::show(const MessageRequest& request) {
+  QMessageBox box;
+  box.setObjectName("MessageBox");
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(request.text));
+  // A box with no title of its own shows the program's name in its title bar.
+  box.setWindowTitle(request.title.empty() ? QStringLiteral("Quillmoor") : QString::fromStdString(request.title));
+  box.setWindowIcon(programIcon());
+  box.setIcon(request.icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon);
+  box.setWindowModality(Qt::ApplicationModal);
+  if (request.buttons == MessageButtons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(request.defaultButton == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+  }
+}
+
+}  // namespace quillmoor

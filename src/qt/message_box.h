@@ -1,0 +1,13 @@
+// Message boxes as real QMessageBox dialogs, modal to the whole program.
+#pragma once
+
+#include "editor/message_boxes.h"
+
+namespace quillmoor {
+
+class QtMessageBoxes : public MessageBoxes {
+ public:
+  MessageAnswer show(const MessageRequest& request) override;
+};
+
+}  // namespace quillmoor

@@ -1,0 +1,211 @@
+#include "qt/views.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+
+#include "app/program.h"
+#include "editor/form1.h"
+#include "loading/form3.h"
+#include "qt/icon.h"
+#include "qt/open_rom_lists.h"
+
+namespace quillmoor {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QWidget* makeClient(const Window& window, QWidget* parent) {
+  auto* client = new QWidget(parent);
+  client->setObjectName(qt(window.name()) + "Client");
+  client->setFixedSize(pixels(window.clientWidth()), pixels(window.clientHeight()));
+  client->setFont(fittingFont(window, QApplication::font()));
+  return client;
+}
+
+}  // namespace
+
+void followVisibility(Window& window, QWidget* view) {
+  window.visibilityObserver = [view](bool visible) {
+    if (!visible) {
+      view->hide();
+      return;
+    }
+    view->show();
+    view->raise();
+    view->activateWindow();
+  };
+}
+
+MainWindowView::MainWindowView(Form1& form1, std::function<void()> onClose)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_form1(form1),
+      m_onClose(std::move(onClose)) {
+  setObjectName(qt(form1.name()));
+  setWindowTitle(qt(form1.caption()));
+  setWindowIcon(programIcon());
+  QWidget* client = makeClient(form1, this);
+  setCentralWidget(client);
+  m_widgets = std::make_unique<ControlWidgets>(form1, client);
+  buildMenus();
+  // Fixed border: the client area and the menu bar, and nothing can resize them.
+  setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+  followVisibility(form1, this);
+}
+
+MainWindowView::~MainWindowView() { detach(); }
+
+void MainWindowView::detach() {
+  if (m_widgets) m_widgets->detach();
+  for (auto& [item, action] : m_actions) {
+    const_cast<MenuItem*>(item)->setObserver({});
+    action->blockSignals(true);
+  }
+  m_form1.visibilityObserver = {};
+}
+
+QAction* MainWindowView::actionFor(const MenuItem& item) const {
+  const auto it = m_actions.find(&item);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+void MainWindowView::buildMenus() {
+  for (MenuItem* menuItem : m_form1.menuBar()) {
+    QMenu* menu = menuBar()->addMenu(qt(menuItem->caption()));
+    menu->setObjectName(qt(menuItem->name()));
+    m_actions[menuItem] = menu->menuAction();
+    for (MenuItem* item : menuItem->items) {
+      QAction* action = item->isSeparator() ? menu->addSeparator() : menu->addAction(qt(item->caption()));
+      action->setObjectName(qt(item->name()));
+      action->setEnabled(item->enabled());
+      action->setVisible(item->visible());
+      action->setCheckable(item->checked());
+      action->setChecked(item->checked());
+      if (!item->shortcut().empty()) action->setShortcut(QKeySequence(qt(item->shortcut())));
+      // A checkable action toggles itself when triggered: the model's check mark is put back.
+      connect(action, &QAction::triggered, action, [item, action] {
+        item->userChoose();
+        const QSignalBlocker blocker(action);
+        action->setChecked(item->checked());
+      });
+      item->setObserver([item, action](Property property) {
+        if (property == Property::Enabled) action->setEnabled(item->enabled());
+        if (property == Property::Visible) action->setVisible(item->visible());
+        if (property == Property::Checked) {
+          const QSignalBlocker blocker(action);
+          action->setCheckable(action->isCheckable() || item->checked());
+          action->setChecked(item->checked());
+        }
+      });
+      m_actions[item] = action;
+    }
+  }
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (m_onClose) m_onClose();
+}
+
+DialogView::DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra)
+    : QWidget(nullptr), m_onClose(std::move(onClose)) {
+  Qt::WindowFlags flags = window.inTaskBar ? Qt::Window : Qt::Tool;
+  if (window.border == Window::Border::Fixed || !window.minMaxButtons) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (window.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
+  }
+  setWindowFlags(flags);
+  setObjectName(qt(window.name()));
+  setWindowTitle(qt(window.caption()));
+  setWindowIcon(programIcon());
+  QWidget* client = makeClient(window, this);
+  client->move(0, 0);
+  m_widgets = std::make_unique<ControlWidgets>(window, client, extra);
+  if (window.border == Window::Border::Fixed) {
+    setFixedSize(client->size());
+  } else {
+    // Sizable, with no resize handling: the controls keep their places whatever the size.
+    client->setMinimumSize(0, 0);
+    client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(pixels(window.clientWidth()), pixels(window.clientHeight()));
+  }
+  followVisibility(window, this);
+}
+
+DialogView::~DialogView() { detach(); }
+
+void DialogView::detach() {
+  if (m_widgets) m_widgets->detach();
+  m_onClose = {};
+}
+
+void DialogView::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (m_onClose) m_onClose();
+}
+
+Binding::Binding(Program& program) : m_program(program) {
+  QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+  m_main = std::make_unique<MainWindowView>(program.form1, [this] { m_program.closeForm1(); });
+  program.dialogObserver = [this](Window& window, bool made) {
+    if (made) {
+      dialogMade(window);
+    } else {
+      dialogGone(window);
+    }
+  };
+  program.endObserver = [this] { programEnded(); };
+}
+
+Binding::~Binding() {
+  m_program.dialogObserver = {};
+  m_program.endObserver = {};
+  for (auto& [window, view] : m_dialogs) {
+    const_cast<Window*>(window)->visibilityObserver = {};
+    view->detach();
+    delete view;
+  }
+  m_dialogs.clear();
+}
+
+QWidget* Binding::dialogView(const Window& window) const {
+  const auto it = m_dialogs.find(&window);
+  return it == m_dialogs.end() ? nullptr : it->second;
+}
+
+void Binding::dialogMade(Window& window) {
+  Form3* openRom = m_program.form3();
+  const bool isOpenRom = openRom == &window;
+  auto* view = new DialogView(
+      window, [this, isOpenRom] { isOpenRom ? m_program.closeForm3() : m_program.closeForm2(); },
+      isOpenRom ? openRomListWidgets(*openRom) : WidgetFactory{});
+  m_dialogs[&window] = view;
+}
+
+void Binding::dialogGone(Window& window) {
+  const auto it = m_dialogs.find(&window);
+  if (it == m_dialogs.end()) return;
+  DialogView* view = it->second;
+  m_dialogs.erase(it);
+  window.visibilityObserver = {};
+  view->detach();
+  view->hide();
+  view->deleteLater();
+}
+
+void Binding::programEnded() {
+  // Every window closes at once and no further handling runs.
+  m_main->detach();
+  m_main->hide();
+  for (auto& [window, view] : m_dialogs) {
+    view->detach();
+    view->hide();
+  }
+  QCoreApplication::quit();
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,80 @@
+// The program's windows on the screen: the main window with its menus and the two dialogs,
+// each showing its form of the window model.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include "qt/control_widgets.h"
+
+class QAction;
+
+namespace quillmoor {
+
+class Form1;
+class MenuItem;
+class Program;
+
+class MainWindowView : public QMainWindow {
+ public:
+  MainWindowView(Form1& form1, std::function<void()> onClose);
+  ~MainWindowView() override;
+  void detach();
+  QAction* actionFor(const MenuItem& item) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenus();
+
+  Form1& m_form1;
+  std::function<void()> m_onClose;
+  std::unique_ptr<ControlWidgets> m_widgets;
+  std::map<const MenuItem*, QAction*> m_actions;
+};
+
+class DialogView : public QWidget {
+ public:
+  DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra = {});
+  ~DialogView() override;
+  void detach();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::function<void()> m_onClose;
+  std::unique_ptr<ControlWidgets> m_widgets;
+};
+
+// Shows a Program: makes the main window at once and each dialog's view when the program
+// makes the dialog, and ends the event loop when the program ends.
+class Binding {
+ public:
+  explicit Binding(Program& program);
+  ~Binding();
+  Binding(const Binding&) = delete;
+  Binding& operator=(const Binding&) = delete;
+
+  MainWindowView& mainWindow() { return *m_main; }
+  QWidget* dialogView(const Window& window) const;
+
+ private:
+  void dialogMade(Window& window);
+  void dialogGone(Window& window);
+  void programEnded();
+
+  Program& m_program;
+  std::unique_ptr<MainWindowView> m_main;
+  std::map<const Window*, DialogView*> m_dialogs;
+};
+
+// Mirrors a window's visibility on its view: shown (and brought to the front) or hidden.
+void followVisibility(Window& window, QWidget* view);
+
+}  // namespace quillmoor

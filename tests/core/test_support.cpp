@@ -1,0 +1,135 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "editor/form1.h"
+#include "editor/window_model.h"
+
+namespace quillmoor::testing {
+
+double QueuedRandom::draw() {
+  ++draws;
+  if (queue.empty()) return 0.0;
+  const double value = queue.front();
+  queue.pop_front();
+  return value;
+}
+
+MessageAnswer WatchedMessages::show(const MessageRequest& request) {
+  if (onShow) onShow(request);
+  return ScriptedMessages::show(request);
+}
+
+EditorHarness::EditorHarness(const std::optional<std::string>& names)
+    : programDir(dir / "program"),
+      romDir(dir / "roms"),
+      program(messages, fileSystem, random, programDir.string()),
+      form1(program.form1),
+      module1(program.module1) {
+  std::filesystem::create_directories(programDir);
+  std::filesystem::create_directories(romDir);
+  if (names) writeText(namesPath(), *names);
+}
+
+void EditorHarness::loadImage(const std::vector<std::uint8_t>& image, const std::string& name) {
+  writeFile(imagePath(name), image);
+  open(name);
+}
+
+void EditorHarness::open(const std::string& name) { program.OpenRom(romDir.string(), name); }
+
+void EditorHarness::openPath(const std::filesystem::path& path) {
+  program.OpenRom(path.parent_path().string(), path.filename().string());
+}
+
+void EditorHarness::setLock(bool on) {
+  if (form1.tools_saftey.checked() != on) form1.tools_saftey.userChoose();
+  ASSERT_EQ(form1.tools_saftey.checked(), on) << "the lock could not be set";
+}
+
+void EditorHarness::show(int record) {
+  form1.Combo1.userPick(record);
+  ASSERT_EQ(form1.Combo1.position(), record) << "the record could not be picked";
+}
+
+void EditorHarness::edit(TextBox& box, const std::string& text) {
+  ASSERT_TRUE(box.userEdit(text, characterCount(text))) << box.name() << " refused \"" << text << "\"";
+  ASSERT_EQ(box.text(), text) << box.name();
+}
+
+namespace {
+
+std::string describe(const Control& control) {
+  std::string line = control.name() + " enabled=" + (control.enabled() ? "1" : "0");
+  if (const auto* box = dynamic_cast<const TextBox*>(&control)) {
+    line += " text=\"" + box->text() + "\"";
+  } else if (const auto* list = dynamic_cast<const ListCombo*>(&control)) {
+    line += " position=" + std::to_string(list->position()) + " entries=" + std::to_string(list->entries().size());
+  } else if (const auto* item = dynamic_cast<const MenuItem*>(&control)) {
+    line += std::string(" checked=") + (item->checked() ? "1" : "0") + " visible=" + (item->visible() ? "1" : "0");
+  }
+  return line;
+}
+
+}  // namespace
+
+std::vector<int> openFileNumbers(const FileTable& files) {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 64; ++n) {
+    if (files.isOpen(n)) numbers.push_back(n);
+  }
+  return numbers;
+}
+
+EditorState captureState(const Program& program) {
+  EditorState state;
+  state.romPath = program.module1.RomPath;
+  state.romFile = program.module1.RomFile;
+  state.offsets = program.module1.Offsets;
+  state.spriteNames = program.module1.SpriteNames;
+  state.recordEntries = program.form1.Combo1.entries();
+  for (const Control* control : program.form1.controls()) state.controls.push_back(describe(*control));
+  for (const MenuItem* menu : program.form1.menuBar()) {
+    state.controls.push_back(describe(*menu));
+    for (const MenuItem* item : menu->items) state.controls.push_back(describe(*item));
+  }
+  state.openFiles = openFileNumbers(program.module1.files);
+  return state;
+}
+
+void expectSameState(const EditorState& expected, const EditorState& actual) {
+  EXPECT_EQ(actual.romPath, expected.romPath) << "RomPath";
+  EXPECT_EQ(actual.romFile, expected.romFile) << "RomFile";
+  EXPECT_TRUE(actual.offsets == expected.offsets) << "Offsets differ";
+  EXPECT_TRUE(actual.spriteNames == expected.spriteNames) << "SpriteNames differ";
+  EXPECT_EQ(actual.recordEntries.size(), expected.recordEntries.size()) << "number of record selector entries";
+  EXPECT_TRUE(actual.recordEntries == expected.recordEntries) << "record selector entries differ";
+  EXPECT_EQ(actual.controls, expected.controls) << "controls";
+  EXPECT_EQ(actual.openFiles, expected.openFiles) << "open files";
+}
+
+std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(offset);
+  std::vector<std::uint8_t> bytes(count);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& records) {
+  std::vector<std::uint8_t> image = makeImage();
+  for (const auto& [index, bytes] : records) setRecord(image, index, bytes);
+  return image;
+}
+
+std::string offsetTextOf(int record) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(1018774 + 17 * record));
+  return text;
+}
+
+}  // namespace quillmoor::testing

@@ -1,0 +1,103 @@
+// A running editor for tests: the program with its main window, a names file beside it, images
+// in a temporary directory, fixed random draws and message boxes that are answered and recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "fixtures.h"
+#include "loading/file_system.h"
+#include "navigation/navigation.h"
+
+namespace quillmoor::testing {
+
+// Draws from a queue (0 once it runs dry); counts every reseed and every draw.
+class QueuedRandom : public RandomSource {
+ public:
+  void seedFromClock() override { ++seeds; }
+  double draw() override;
+
+  std::deque<double> queue;
+  int seeds = 0;
+  int draws = 0;
+};
+
+// ScriptedMessages that lets a test look at the window while a box is up.
+class WatchedMessages : public ScriptedMessages {
+ public:
+  MessageAnswer show(const MessageRequest& request) override;
+  std::function<void(const MessageRequest&)> onShow;
+};
+
+// A program whose own directory ("program", holding the names file) and image directory
+// ("roms") lie in a fresh temporary directory.
+class EditorHarness {
+ public:
+  // names: the text of the names file; nothing leaves the file out.
+  explicit EditorHarness(const std::optional<std::string>& names = namesText(928));
+
+  TempDir dir;
+  std::filesystem::path programDir;
+  std::filesystem::path romDir;
+  WatchedMessages messages;
+  PosixFileSystem fileSystem;
+  QueuedRandom random;
+  Program program;
+  Form1& form1;
+  Module1& module1;
+
+  std::filesystem::path imagePath(const std::string& name = "game.sfc") const { return romDir / name; }
+  std::filesystem::path namesPath() const { return programDir / "outside.txt"; }
+
+  // Writes the image under romDir and loads it through the program's OpenRom.
+  void loadImage(const std::vector<std::uint8_t>& image, const std::string& name = "game.sfc");
+  // Loads a file that is already there: OpenRom(romDir, name).
+  void open(const std::string& name = "game.sfc");
+  // Loads the image at any path: OpenRom(its directory, its file name).
+  void openPath(const std::filesystem::path& path);
+
+  // Sets the safety lock through its menu item (as the user does).
+  void setLock(bool on);
+  // The user picks record p in the record selector.
+  void show(int record);
+  // The user replaces the box's whole text; fails the test when the box refuses it.
+  void edit(TextBox& box, const std::string& text);
+  // The user presses "Save it!".
+  void save() { form1.Command2.userPress(); }
+};
+
+// Everything a load may change: the shared state, every control of the main window and the
+// files that are open.
+struct EditorState {
+  std::string romPath;
+  int romFile = 0;
+  std::vector<std::string> offsets;
+  std::vector<std::string> spriteNames;
+  std::vector<std::string> recordEntries;
+  std::vector<std::string> controls;  // one line per control and menu item
+  std::vector<int> openFiles;
+};
+
+EditorState captureState(const Program& program);
+// One EXPECT per part, so that a failure shows only the part that differs.
+void expectSameState(const EditorState& expected, const EditorState& actual);
+
+// The open file numbers among 1..64.
+std::vector<int> openFileNumbers(const FileTable& files);
+
+// count bytes of the file from the 0-based offset.
+std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count);
+
+// The image of makeImage with the given records put in.
+std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& records);
+
+// The hex text of record i's offset, worked out here (1018774 + 17 i) and not by the editor.
+std::string offsetTextOf(int record);
+
+}  // namespace quillmoor::testing
