@@ -18,9 +18,9 @@ bool isAtOrUnder(std::string_view path, std::string_view root) {
 
 bool isPseudoType(std::string_view type) {
   static constexpr std::array<std::string_view, 19> kPseudo = {
-      "proc",   "sysfs",   "cgroup",   "cgroup2",   "devpts",      "devtmpfs", "mqueue",
-      "debugfs", "tracefs", "securityfs", "pstore", "bpf",         "configfs", "fusectl",
-      "hugetlbfs", "binfmt_misc", "autofs", "rpc_pipefs", "nsfs"};
+      "proc",      "sysfs",       "cgroup",     "cgroup2",    "devpts", "devtmpfs", "mqueue",
+      "debugfs",   "tracefs",     "securityfs", "pstore",     "bpf",    "configfs", "fusectl",
+      "hugetlbfs", "binfmt_misc", "autofs",     "rpc_pipefs", "nsfs"};
   return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
 }
 

@@ -31,10 +31,10 @@ class Form3 : public Window {
   Form3(FileSystem& fileSystem, MessageBoxes& messages,
         std::function<void(const std::string& directory, const std::string& fileName)> openRom);
 
-  DirList Dir1{"Dir1", {120, 120, 2415, 3015}, m_fileSystem};  // the directory to open from
+  DirList Dir1{"Dir1", {120, 120, 2415, 3015}, m_fileSystem};                           // the directory to open from
   FileList File1{"File1", {2640, 120, 2055, 3015}, m_fileSystem, "*.smc;*.fig;*.sfc"};  // the images in it
-  DriveList Drive1{"Drive1", {120, 3240, 2415, 315}};  // the current drive
-  CommandButton Command1{"Command1", {2640, 3240, 2055, 255}, "OPEN"};  // opens the chosen file
+  DriveList Drive1{"Drive1", {120, 3240, 2415, 315}};                                   // the current drive
+  CommandButton Command1{"Command1", {2640, 3240, 2055, 255}, "OPEN"};                  // opens the chosen file
 
   // The user double-clicked entry `entry` of Dir1. When that directory (or the file list in
   // it) cannot be listed, both lists stay as they were and the user is told, naming the

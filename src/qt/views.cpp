@@ -125,6 +125,10 @@ DialogView::DialogView(Window& window, std::function<void()> onClose, const Widg
   QWidget* client = makeClient(window, this);
   client->move(0, 0);
   m_widgets = std::make_unique<ControlWidgets>(window, client, extra);
+  // The first control of the focus order has the focus when the dialog is first shown.
+  if (!window.focusOrder().empty()) {
+    if (QWidget* first = m_widgets->widgetFor(*window.focusOrder().front())) first->setFocus();
+  }
   if (window.border == Window::Border::Fixed) {
     setFixedSize(client->size());
   } else {

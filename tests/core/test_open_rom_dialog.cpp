@@ -33,10 +33,10 @@ class ScriptedFileSystem : public FileSystem {
  public:
   std::vector<std::string> driveList{"/"};
   std::string cwd = "/";
-  std::map<std::string, std::error_code> failures;  // path -> the error every listing gives
+  std::map<std::string, std::error_code> failures;    // path -> the error every listing gives
   std::map<std::string, int> successesBeforeFailure;  // path -> listings that still succeed
-  std::map<std::string, DirectoryListing> madeUp;   // path -> the listing given instead
-  std::vector<std::string> listed;                  // every path asked for, in order
+  std::map<std::string, DirectoryListing> madeUp;     // path -> the listing given instead
+  std::vector<std::string> listed;                    // every path asked for, in order
 
   std::vector<std::string> drives() override { return driveList; }
   std::string currentDirectory() override { return cwd; }
@@ -169,7 +169,7 @@ TEST(DirListNormalize, GivesAbsolutePathsWithTheSlashOnlyAtTheRoot) {
 TEST(DriveMounts, UnescapesOctalEscapesOnly) {
   EXPECT_EQ(unescapeMountField("/media/my\\040disk"), "/media/my disk");
   EXPECT_EQ(unescapeMountField("a\\011b\\012c\\134d"), "a\tb\nc\\d");
-  EXPECT_EQ(unescapeMountField("\\04"), "\\04");    // too short
+  EXPECT_EQ(unescapeMountField("\\04"), "\\04");      // too short
   EXPECT_EQ(unescapeMountField("\\089x"), "\\089x");  // not octal
   EXPECT_EQ(unescapeMountField("end\\"), "end\\");
 }
@@ -575,10 +575,10 @@ class OpenRomDialog : public ::testing::Test {
 
   Form3& dialog() {
     if (!m_dialog) {
-      m_dialog = std::make_unique<Form3>(fileSystem, messages, [this](const std::string& directory,
-                                                                     const std::string& fileName) {
-        calls.push_back({directory, fileName});
-      });
+      m_dialog = std::make_unique<Form3>(fileSystem, messages,
+                                         [this](const std::string& directory, const std::string& fileName) {
+                                           calls.push_back({directory, fileName});
+                                         });
       m_dialog->show();
     }
     return *m_dialog;

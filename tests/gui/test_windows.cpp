@@ -1,6 +1,7 @@
 // The editor on real widgets: the main window's start state and menus, the quit question,
 // typing limits, and a whole session through the Open ROM dialog, the save and the GoTo dialog.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,7 @@ void WindowTests::wholeSessionThroughTheDialogs() {
   QWidget* dialog = editor.binding.dialogView(*form3);
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Open ROM"));
+  QCOMPARE(QApplication::focusWidget(), dialog->findChild<QListWidget*>("File1"));
   auto* files = dialog->findChild<QListWidget*>("File1");
   QCOMPARE(files->count(), 1);
   QCOMPARE(files->item(0)->text(), QStringLiteral("demo.sfc"));
@@ -199,6 +201,16 @@ void WindowTests::wholeSessionThroughTheDialogs() {
   std::vector<std::uint8_t> expected = image;
   expected[static_cast<std::size_t>(recordOffset(0) + 4)] = 200;
   QVERIFY(readFile(dir / "demo.sfc") == expected);
+
+  // Under the lock, picking Person greys the item number and event flag; Item un-greys them.
+  auto* combo2 = editor.mainChild<QComboBox>("Combo2");
+  QTest::keyClick(combo2, Qt::Key_Up);
+  QCOMPARE(combo2->currentText(), QStringLiteral("Person"));
+  QVERIFY(!editor.mainChild<QLineEdit>("Text11")->isEnabled());
+  QVERIFY(!editor.mainChild<QLineEdit>("Text16")->isEnabled());
+  QTest::keyClick(combo2, Qt::Key_Down);
+  QVERIFY(editor.mainChild<QLineEdit>("Text18")->isEnabled());
+  QVERIFY(!editor.mainChild<QLineEdit>("Text14")->isEnabled());
 
   // The lock off un-greys the item data boxes.
   QVERIFY(activate(editor.main()));
