@@ -13,8 +13,8 @@ std::optional<std::int32_t> Module1::ReadByteSum(std::int32_t position, std::int
   for (std::int64_t p = position; p <= static_cast<std::int64_t>(position) + extra; ++p) {
     const std::optional<std::uint8_t> byte = files.getByte(RomFile, p);
     if (!byte) {
-      throw ImageReadError("The byte at file offset " + hexText(static_cast<std::uint32_t>(p - 1)) +
-                           " of " + RomPath + " cannot be read.");
+      throw ImageReadError("The byte at file offset " + hexText(static_cast<std::uint32_t>(p - 1)) + " of " + RomPath +
+                           " cannot be read.");
     }
     sum += *byte;
   }

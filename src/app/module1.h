@@ -25,8 +25,8 @@ class ImageReadError : public std::runtime_error {
 struct Module1 {
   Module1();
 
-  std::string RomPath;  // full path of the loaded image; empty before the first load
-  int RomFile = 0;      // file number under which the image is open for reading; 0 for none
+  std::string RomPath;                   // full path of the loaded image; empty before the first load
+  int RomFile = 0;                       // file number under which the image is open for reading; 0 for none
   std::vector<std::string> Offsets;      // index 0..1581: hex text of each record's offset
   std::vector<std::string> SpriteNames;  // index 1..928: the lines of the sprite-name file
   FileTable files;

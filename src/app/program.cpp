@@ -9,7 +9,10 @@
 namespace quillmoor {
 
 Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory)
-    : m_messages(messages), m_fileSystem(fileSystem), m_random(random), m_programDirectory(std::move(programDirectory)) {
+    : m_messages(messages),
+      m_fileSystem(fileSystem),
+      m_random(random),
+      m_programDirectory(std::move(programDirectory)) {
   wireForm1();
 }
 
@@ -34,8 +37,8 @@ void Program::wireForm1() {
 }
 
 void Program::quitQuestion() {
-  const MessageAnswer answer = m_messages.show(MessageRequest{"Are you sure?", "Quit?", MessageButtons::YesNo,
-                                                              MessageAnswer::Yes, MessageIcon::Question});
+  const MessageAnswer answer = m_messages.show(
+      MessageRequest{"Are you sure?", "Quit?", MessageButtons::YesNo, MessageAnswer::Yes, MessageIcon::Question});
   if (answer == MessageAnswer::Yes) end();
 }
 
@@ -54,13 +57,12 @@ void Program::showForm2() {
 void Program::showForm3() {
   if (m_ended) return;
   if (!m_form3) {
-    m_form3 = std::make_unique<Form3>(m_fileSystem, m_messages, [this](const std::string& directory,
-                                                                       const std::string& fileName) {
-      OpenRom(directory, fileName);
-    });
+    m_form3 = std::make_unique<Form3>(
+        m_fileSystem, m_messages,
+        [this](const std::string& directory, const std::string& fileName) { OpenRom(directory, fileName); });
     Form3& dialog = *m_form3;
-    for (Handler* handler : {&dialog.Command1.onClick, &dialog.File1.onDblClick, &dialog.Dir1.onChange,
-                             &dialog.Drive1.onChange}) {
+    for (Handler* handler :
+         {&dialog.Command1.onClick, &dialog.File1.onDblClick, &dialog.Dir1.onChange, &dialog.Drive1.onChange}) {
       *handler = guarded(std::move(*handler));
     }
     if (dialogObserver) dialogObserver(dialog, true);

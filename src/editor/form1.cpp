@@ -13,15 +13,15 @@ Form1::Form1() : Window("Form1", "Quillmoor", 6630, 2295) {
     add(*label);
   }
   for (Control* control : std::initializer_list<Control*>{
-           &Combo1, &Text1, &Text2, &Text3, &Text4, &Text5, &Combo3, &Combo2, &Text11, &Text12, &Text13, &Text14,
-           &Text16, &Text18, &Text6, &Command2, &Command1, &Text7, &Text8, &Text9, &Text10, &Text19, &Text17,
-           &Text15, &Combo4}) {
+           &Combo1, &Text1,  &Text2,  &Text3,  &Text4,  &Text5,  &Combo3,   &Combo2,   &Text11,
+           &Text12, &Text13, &Text14, &Text16, &Text18, &Text6,  &Command2, &Command1, &Text7,
+           &Text8,  &Text9,  &Text10, &Text19, &Text17, &Text15, &Combo4}) {
     add(*control);
   }
 
-  for (Control* control : std::initializer_list<Control*>{
-           &Combo1, &Text1, &Text2, &Text3, &Text4, &Text5, &Combo3, &Combo2, &Text11, &Text12, &Text13, &Text14,
-           &Text16, &Text18, &Text6, &Command2, &Command1, &tools_goto, &tools_saftey}) {
+  for (Control* control : std::initializer_list<Control*>{&Combo1, &Text1, &Text2, &Text3, &Text4, &Text5, &Combo3,
+                                                          &Combo2, &Text11, &Text12, &Text13, &Text14, &Text16, &Text18,
+                                                          &Text6, &Command2, &Command1, &tools_goto, &tools_saftey}) {
     control->setEnabled(false);
   }
   tools_saftey.setChecked(true);
@@ -32,8 +32,8 @@ Form1::Form1() : Window("Form1", "Quillmoor", 6630, 2295) {
   addMenu(file);
   addMenu(tools);
 
-  setFocusOrder({&Text1, &Text2, &Text3, &Text4, &Text5, &Command2, &Combo1, &Text6, &Text11, &Combo2, &Text13,
-                 &Text14, &Text16, &Text18, &Combo3, &Command1, &Text12});
+  setFocusOrder({&Text1, &Text2, &Text3, &Text4, &Text5, &Command2, &Combo1, &Text6, &Text11, &Combo2, &Text13, &Text14,
+                 &Text16, &Text18, &Combo3, &Command1, &Text12});
 }
 
 }  // namespace quillmoor

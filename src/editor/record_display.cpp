@@ -14,11 +14,16 @@ int typePosition(int typeCode) { return typeCode >= 1 && typeCode <= 3 ? typeCod
 // Direction codes 0, 4, 2, 6 stand at list positions 0..3; any other code has none.
 int directionPosition(int directionCode) {
   switch (directionCode) {
-    case 0: return 0;
-    case 4: return 1;
-    case 2: return 2;
-    case 6: return 3;
-    default: return -1;
+    case 0:
+      return 0;
+    case 4:
+      return 1;
+    case 2:
+      return 2;
+    case 6:
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -32,8 +37,8 @@ void showRecord(Form1& form1, const Module1& module1, MessageBoxes& messages) {
   const auto byte = [&](int k) { return static_cast<std::uint32_t>(*module1.ReadByteSum(bytePosition(offset, k), 0)); };
 
   try {
-    form1.Text1.setText(decimalText(spriteNumber(static_cast<int>(byte(recordbyte::kSpriteLow)),
-                                                 static_cast<int>(byte(recordbyte::kSpriteHigh)))));
+    form1.Text1.setText(decimalText(
+        spriteNumber(static_cast<int>(byte(recordbyte::kSpriteLow)), static_cast<int>(byte(recordbyte::kSpriteHigh)))));
     form1.Text2.setText(hexText2(byte(recordbyte::kTextPointer3)));
     form1.Text3.setText(hexText2(byte(recordbyte::kTextPointer2)));
     form1.Text4.setText(hexText2(byte(recordbyte::kTextPointer1)));

@@ -77,7 +77,8 @@ void stage(Form1& form1, const Module1& module1, std::int32_t offset) {
 
   form1.Text10.setText(hexText(static_cast<std::uint32_t>(*wholeNumber(form1.Text5.text()))));
   static constexpr const char* kDirectionCodes[4] = {"00", "04", "02", "06"};
-  form1.Text15.setText(stagedCode(form1.Combo3.position(), kDirectionCodes, 4, module1, offset, recordbyte::kDirection));
+  form1.Text15.setText(
+      stagedCode(form1.Combo3.position(), kDirectionCodes, 4, module1, offset, recordbyte::kDirection));
   static constexpr const char* kTypeCodes[4] = {"01", "02", "03", ""};
   form1.Text17.setText(stagedCode(form1.Combo2.position(), kTypeCodes, 3, module1, offset, recordbyte::kType));
   if (const std::optional<int> item = numberIn(form1.Text11, 0, 255)) {
@@ -87,20 +88,34 @@ void stage(Form1& form1, const Module1& module1, std::int32_t offset) {
 
 const TextBox& sourceOf(const Form1& form1, int k) {
   switch (k) {
-    case recordbyte::kType: return form1.Text17;
-    case recordbyte::kSpriteLow: return form1.Text9;
-    case recordbyte::kSpriteHigh: return form1.Text8;
-    case recordbyte::kDirection: return form1.Text15;
-    case recordbyte::kMove: return form1.Text10;
-    case recordbyte::kEventFlag1: return form1.Text16;
-    case recordbyte::kEventFlag2: return form1.Text18;
-    case recordbyte::kTextPointer1: return form1.Text4;
-    case recordbyte::kTextPointer2: return form1.Text3;
-    case recordbyte::kTextPointer3: return form1.Text2;
-    case recordbyte::kItemNumber: return form1.Text19;
-    case recordbyte::kItemData1: return form1.Text14;
-    case recordbyte::kItemData2: return form1.Text13;
-    default: return form1.Text12;
+    case recordbyte::kType:
+      return form1.Text17;
+    case recordbyte::kSpriteLow:
+      return form1.Text9;
+    case recordbyte::kSpriteHigh:
+      return form1.Text8;
+    case recordbyte::kDirection:
+      return form1.Text15;
+    case recordbyte::kMove:
+      return form1.Text10;
+    case recordbyte::kEventFlag1:
+      return form1.Text16;
+    case recordbyte::kEventFlag2:
+      return form1.Text18;
+    case recordbyte::kTextPointer1:
+      return form1.Text4;
+    case recordbyte::kTextPointer2:
+      return form1.Text3;
+    case recordbyte::kTextPointer3:
+      return form1.Text2;
+    case recordbyte::kItemNumber:
+      return form1.Text19;
+    case recordbyte::kItemData1:
+      return form1.Text14;
+    case recordbyte::kItemData2:
+      return form1.Text13;
+    default:
+      return form1.Text12;
   }
 }
 
@@ -108,7 +123,8 @@ const TextBox& sourceOf(const Form1& form1, int k) {
 
 std::vector<int> bytesToWrite(bool lockOn, int typePosition) {
   using namespace recordbyte;
-  std::vector<int> bytes = {kSpriteLow, kSpriteHigh, kTextPointer3, kTextPointer2, kTextPointer1, kMove, kDirection, kType};
+  std::vector<int> bytes = {kSpriteLow,    kSpriteHigh, kTextPointer3, kTextPointer2,
+                            kTextPointer1, kMove,       kDirection,    kType};
   const GuardedStates states = lockRule(lockOn, typePosition);
   if (states.itemAndFlag) bytes.insert(bytes.end(), {kItemNumber, kEventFlag1, kEventFlag2});
   if (states.itemData) bytes.insert(bytes.end(), {kItemData3, kItemData2, kItemData1});
@@ -143,8 +159,8 @@ void saveRecord(Form1& form1, Module1& module1, MessageBoxes& messages) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const int k = bytes[i];
     if (const std::error_code error = module1.PutHexByte(bytePosition(offset, k), sourceOf(form1, k))) {
-      messages.tell("Byte +" + std::to_string(k) + " of the record at offset " + offsetText + " could not be written to " +
-                    module1.RomPath + ": " + error.message() + ". " +
+      messages.tell("Byte +" + std::to_string(k) + " of the record at offset " + offsetText +
+                    " could not be written to " + module1.RomPath + ": " + error.message() + ". " +
                     (i == 0 ? std::string("Nothing was saved.")
                             : std::to_string(i) + " bytes of the record before it were written."));
       return;

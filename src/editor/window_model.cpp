@@ -5,8 +5,8 @@
 namespace quillmoor {
 
 std::size_t characterCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::size_t characterIndex(std::string_view text, std::size_t character) {
@@ -166,7 +166,10 @@ void MenuItem::userChoose() {
 }
 
 Window::Window(std::string name, std::string caption, int clientWidth, int clientHeight)
-    : m_name(std::move(name)), m_caption(std::move(caption)), m_clientWidth(clientWidth), m_clientHeight(clientHeight) {}
+    : m_name(std::move(name)),
+      m_caption(std::move(caption)),
+      m_clientWidth(clientWidth),
+      m_clientHeight(clientHeight) {}
 
 void Window::show() {
   m_visible = true;

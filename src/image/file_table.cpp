@@ -1,9 +1,10 @@
 #include "image/file_table.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace quillmoor {
 
@@ -37,8 +38,7 @@ std::error_code FileTable::open(int number, const std::string& path, Mode mode) 
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
-                                                      : std::errc::invalid_argument);
+    return std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
   }
   OpenFile file;
   file.fd = fd;

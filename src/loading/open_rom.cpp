@@ -37,8 +37,7 @@ std::variant<std::vector<std::string>, Failure> readSpriteNames(FileTable& files
     if (!text) break;
     if (line > kSpriteNameLines) {
       files.close(number);
-      return Failure("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) +
-                     " lines.");
+      return Failure("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) + " lines.");
     }
     std::string_view raw = *text;
     if (line == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);  // a byte-order mark
@@ -78,7 +77,8 @@ std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string&
     load.offsets.push_back(hexText(static_cast<std::uint32_t>(offset)));
     const std::optional<std::uint8_t> low = files.getByte(load.romFile, bytePosition(offset, recordbyte::kSpriteLow));
     const std::optional<std::uint8_t> high = files.getByte(load.romFile, bytePosition(offset, recordbyte::kSpriteHigh));
-    if (!low || !high) return fail("The record at offset " + load.offsets.back() + " of " + romPath + " cannot be read.");
+    if (!low || !high)
+      return fail("The record at offset " + load.offsets.back() + " of " + romPath + " cannot be read.");
     const int sprite = spriteNumber(*low, *high);
     if (sprite < kLowestSprite || sprite > kHighestSprite) {
       return fail("The record at offset " + load.offsets.back() + " of " + romPath + " has sprite number " +
@@ -111,10 +111,9 @@ void OpenRom(Module1& module1, Form1& form1, MessageBoxes& messages, const std::
   module1.Offsets = std::move(load.offsets);
   module1.SpriteNames = std::move(load.spriteNames);
 
-  for (Control* control : std::initializer_list<Control*>{&form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4,
-                                                          &form1.Text5, &form1.Command2, &form1.Combo1, &form1.Combo2,
-                                                          &form1.Combo3, &form1.tools_goto, &form1.tools_saftey,
-                                                          &form1.Command1}) {
+  for (Control* control : std::initializer_list<Control*>{
+           &form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4, &form1.Text5, &form1.Command2, &form1.Combo1,
+           &form1.Combo2, &form1.Combo3, &form1.tools_goto, &form1.tools_saftey, &form1.Command1}) {
     control->setEnabled(true);
   }
   form1.Combo1.setEntries(std::move(load.entries));

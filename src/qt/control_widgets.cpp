@@ -36,7 +36,8 @@ class MaxLengthValidator : public QValidator {
 
   State validate(QString& input, int& pos) const override {
     if (m_box.maxLength() <= 0) return Acceptable;
-    const qsizetype allowed = std::max<qsizetype>(m_box.maxLength(), static_cast<qsizetype>(characterCount(m_box.text())));
+    const qsizetype allowed =
+        std::max<qsizetype>(m_box.maxLength(), static_cast<qsizetype>(characterCount(m_box.text())));
     const qsizetype over = codePoints(input) - allowed;
     if (over <= 0) return Acceptable;
     // The characters just typed or pasted stand before the caret: cut the overflow there.
@@ -125,12 +126,18 @@ Bound makeRectangle(QWidget* parent) {
 
 Bound makeWidget(Control& control, QWidget* parent, const WidgetFactory& extra) {
   switch (control.kind()) {
-    case ControlKind::TextBox: return makeTextBox(static_cast<TextBox&>(control), parent);
-    case ControlKind::ListCombo: return makeListCombo(static_cast<ListCombo&>(control), parent);
-    case ControlKind::CommandButton: return makeButton(static_cast<CommandButton&>(control), parent);
-    case ControlKind::Label: return makeLabel(static_cast<Label&>(control), parent);
-    case ControlKind::Rectangle: return makeRectangle(parent);
-    default: return extra ? extra(control, parent) : Bound{};
+    case ControlKind::TextBox:
+      return makeTextBox(static_cast<TextBox&>(control), parent);
+    case ControlKind::ListCombo:
+      return makeListCombo(static_cast<ListCombo&>(control), parent);
+    case ControlKind::CommandButton:
+      return makeButton(static_cast<CommandButton&>(control), parent);
+    case ControlKind::Label:
+      return makeLabel(static_cast<Label&>(control), parent);
+    case ControlKind::Rectangle:
+      return makeRectangle(parent);
+    default:
+      return extra ? extra(control, parent) : Bound{};
   }
 }
 

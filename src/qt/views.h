@@ -2,12 +2,11 @@
 // each showing its form of the window model.
 #pragma once
 
+#include <QMainWindow>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
-
-#include <QMainWindow>
-#include <QWidget>
 
 #include "qt/control_widgets.h"
 
