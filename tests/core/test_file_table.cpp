@@ -275,7 +275,9 @@ TEST_F(ImageAccess, PutHexByteWritesTheHexReadingOfTheBoxText) {
     }
     EXPECT_EQ(readFile(path()), expected);
     EXPECT_EQ(module1.files.freeFile(), freeBefore) << "the write's own file is closed again";
-    if (c.written) EXPECT_EQ(module1.ReadByteSum(position, 0), *c.written) << "the read handle sees it at once";
+    if (c.written) {
+      EXPECT_EQ(module1.ReadByteSum(position, 0), *c.written) << "the read handle sees it at once";
+    }
   }
 }
 

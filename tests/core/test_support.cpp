@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -111,6 +112,17 @@ void expectSameState(const EditorState& expected, const EditorState& actual) {
   EXPECT_EQ(actual.openFiles, expected.openFiles) << "open files";
 }
 
+std::vector<std::uint8_t> readImage(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
 std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(offset);
@@ -124,6 +136,30 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& r
   std::vector<std::uint8_t> image = makeImage();
   for (const auto& [index, bytes] : records) setRecord(image, index, bytes);
   return image;
+}
+
+::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual) {
+  if (expected == actual) return ::testing::AssertionSuccess();
+  std::string differences;
+  int shown = 0;
+  const std::size_t common = std::min(expected.size(), actual.size());
+  for (std::size_t i = 0; i < common && shown < 12; ++i) {
+    if (expected[i] == actual[i]) continue;
+    ++shown;
+    char line[160];
+    const long long offset = static_cast<long long>(i);
+    if (offset >= 1018774 && offset < 1018774 + 17 * 1582) {
+      std::snprintf(line, sizeof line, "\n  offset %llX (record %lld, byte +%lld): expected %02X, got %02X", offset,
+                    (offset - 1018774) / 17, (offset - 1018774) % 17 + 1, expected[i], actual[i]);
+    } else {
+      std::snprintf(line, sizeof line, "\n  offset %llX (outside the table): expected %02X, got %02X", offset,
+                    expected[i], actual[i]);
+    }
+    differences += line;
+  }
+  if (expected.size() == actual.size() && shown == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "length expected " << expected.size() << ", got " << actual.size()
+                                       << differences;
 }
 
 std::string offsetTextOf(int record) {

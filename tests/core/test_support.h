@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/program.h"
 #include "fixtures.h"
 #include "loading/file_system.h"
@@ -91,11 +93,18 @@ void expectSameState(const EditorState& expected, const EditorState& actual);
 // The open file numbers among 1..64.
 std::vector<int> openFileNumbers(const FileTable& files);
 
+// The whole file, read in one go (readFile reads byte by byte, too slow for many full images).
+std::vector<std::uint8_t> readImage(const std::filesystem::path& path);
+
 // count bytes of the file from the 0-based offset.
 std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count);
 
 // The image of makeImage with the given records put in.
 std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& records);
+
+// Whether the two images are the same byte for byte; on a difference, the lengths and the first
+// differing offsets, each with its record and byte +k when it lies in the table.
+::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual);
 
 // The hex text of record i's offset, worked out here (1018774 + 17 i) and not by the editor.
 std::string offsetTextOf(int record);

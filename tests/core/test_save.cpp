@@ -1,0 +1,443 @@
+// Saving a record: which bytes are written, in which order and with which values, and every
+// refusal with the image left as it was.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "editor/record_editor.h"
+#include "test_support.h"
+
+namespace quillmoor::testing {
+namespace {
+
+constexpr int kPerson = 0;
+constexpr int kItem = 1;
+constexpr int kObject = 2;
+constexpr int kTypeCode0 = 3;  // type code 0, direction code 10
+constexpr int kTypeCode7 = 4;  // type code 7, direction code 1
+
+std::vector<std::uint8_t> saveImage() {
+  return imageWith({
+      {kPerson, makeRecord(1, 100, 0, 10, 0x21, 0x22, 0x31, 0x32, 0x33, 40, 0x51, 0x52, 0x53)},
+      {kItem, makeRecord(2, 101, 4, 11, 0x23, 0x24, 0x34, 0x35, 0x36, 41, 0x54, 0x55, 0x56)},
+      {kObject, makeRecord(3, 102, 2, 12, 0x25, 0x26, 0x37, 0x38, 0x39, 42, 0x57, 0x58, 0x59)},
+      {kTypeCode0, makeRecord(0, 103, 10, 13, 0x27, 0x28, 0x3A, 0x3B, 0x3C, 43, 0x5A, 0x5B, 0x5C)},
+      {kTypeCode7, makeRecord(7, 104, 1, 14, 0x29, 0x2A, 0x3D, 0x3E, 0x3F, 44, 0x5D, 0x5E, 0x5F)},
+  });
+}
+
+std::size_t at(int record, int k) { return static_cast<std::size_t>(1018774 + 17 * record + k - 1); }
+
+// An editor with its own copy of saveImage loaded.
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    original = saveImage();
+    h.loadImage(original);
+    ASSERT_TRUE(h.messages.shown.empty());
+  }
+  std::vector<std::uint8_t> image() const { return readImage(h.imagePath()); }
+  // The user's text where the box takes input, the program's where it does not.
+  void put(TextBox& box, const std::string& text) {
+    if (!box.enabled() || !box.userEdit(text, characterCount(text))) box.setText(text);
+    ASSERT_EQ(box.text(), text);
+  }
+
+  EditorHarness h;
+  std::vector<std::uint8_t> original;
+};
+
+// What every field says in the main case, and the byte each gives.
+const std::map<int, int> kFieldBytes = {{2, 0x9E}, {3, 0x03}, {12, 0x07}, {11, 0xFF}, {10, 0xA0},
+                                        {5, 0xFF}, {4, 6},    {14, 0xC8}, {7, 0x1F},  {8, 0x0E},
+                                        {17, 0x03}, {16, 0x44}, {15, 0xBB}};
+
+struct WhatIsWritten {
+  const char* name;
+  int record;
+  int pick;  // type picked by the user, -1 for none
+  bool lockOn;
+  int typeCode;  // written to byte +1
+  std::vector<int> bytes;  // written, in order
+};
+
+void PrintTo(const WhatIsWritten& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<int> kEight = {2, 3, 12, 11, 10, 5, 4, 1};
+const std::vector<int> kEleven = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8};
+const std::vector<int> kFourteen = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8, 17, 16, 15};
+
+const WhatIsWritten kWritten[] = {
+    {"PersonLockOn", kPerson, -1, true, 1, kEight},
+    {"ItemLockOn", kItem, -1, true, 2, kEleven},
+    {"ObjectLockOn", kObject, -1, true, 3, kEight},
+    {"PersonLockOff", kPerson, -1, false, 1, kFourteen},
+    {"ItemLockOff", kItem, -1, false, 2, kFourteen},
+    {"ObjectLockOff", kObject, -1, false, 3, kFourteen},
+    {"PersonPickedAsItemLockOn", kPerson, 1, true, 2, kEleven},
+    {"ItemPickedAsObjectLockOn", kItem, 2, true, 3, kEight},
+    {"PersonPickedAsObjectLockOff", kPerson, 2, false, 3, kFourteen},
+};
+
+class WhatASaveWrites : public SaveTest, public ::testing::WithParamInterface<WhatIsWritten> {};
+
+TEST_P(WhatASaveWrites, ExactlyTheAllowedBytesInOrderHoldingWhatTheFieldsSay) {
+  const WhatIsWritten& c = GetParam();
+  h.setLock(c.lockOn);
+  h.show(c.record);
+  if (c.pick >= 0) h.form1.Combo2.userPick(c.pick);
+  h.form1.Combo3.userPick(3);  // Left
+  put(h.form1.Text1, "926");
+  put(h.form1.Text2, "7");
+  put(h.form1.Text3, "ff");
+  put(h.form1.Text4, "A0");
+  put(h.form1.Text5, "255");
+  put(h.form1.Text11, "200");
+  put(h.form1.Text16, "1f");
+  put(h.form1.Text18, "E");
+  put(h.form1.Text12, "3");
+  put(h.form1.Text13, "44");
+  put(h.form1.Text14, "bb");
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
+
+  EXPECT_EQ(bytesToWrite(c.lockOn, h.form1.Combo2.position()), c.bytes) << "the order of the writes";
+  std::vector<std::uint8_t> expected = original;
+  for (const int k : c.bytes) {
+    expected[at(c.record, k)] = static_cast<std::uint8_t>(k == 1 ? c.typeCode : kFieldBytes.at(k));
+  }
+  EXPECT_TRUE(sameBytes(expected, image()));
+
+  EXPECT_EQ(h.form1.Text7.text(), "039E");
+  EXPECT_EQ(h.form1.Text8.text(), "03");
+  EXPECT_EQ(h.form1.Text9.text(), "9E");
+  EXPECT_EQ(h.form1.Text10.text(), "FF");
+  EXPECT_EQ(h.form1.Text15.text(), "06");
+  EXPECT_EQ(h.form1.Text17.text(), "0" + std::to_string(c.typeCode));
+  if (c.bytes.size() > 8) {
+    EXPECT_EQ(h.form1.Text19.text(), "C8");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeAndLock, WhatASaveWrites, ::testing::ValuesIn(kWritten),
+                         [](const ::testing::TestParamInfo<WhatIsWritten>& p) { return std::string(p.param.name); });
+
+TEST_F(SaveTest, StagesTheSpriteNumberAsFourHexDigitsSplitIntoItsBytes) {
+  const struct {
+    const char* typed;
+    const char* text7;
+    const char* text8;
+    const char* text9;
+    int low;
+    int high;
+    const char* shownAgain;
+  } cases[] = {
+      {"926", "039E", "03", "9E", 0x9E, 0x03, "926"}, {"0", "0000", "00", "00", 0x00, 0x00, "0"},
+      {"-1", "FFFF", "FF", "FF", 0xFF, 0xFF, "-1"},   {"5", "0005", "00", "05", 0x05, 0x00, "5"},
+      {"271", "010F", "01", "0F", 0x0F, 0x01, "271"}, {"16", "0010", "00", "10", 0x10, 0x00, "16"},
+      {"007", "0007", "00", "07", 0x07, 0x00, "7"},   {"266", "010A", "01", "0A", 0x0A, 0x01, "266"},
+  };
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    h.show(kPerson);
+    h.edit(h.form1.Text1, c.typed);
+    h.save();
+    EXPECT_EQ(h.form1.Text7.text(), c.text7);
+    EXPECT_EQ(h.form1.Text8.text(), c.text8);
+    EXPECT_EQ(h.form1.Text9.text(), c.text9);
+    expected[at(kPerson, 2)] = static_cast<std::uint8_t>(c.low);
+    expected[at(kPerson, 3)] = static_cast<std::uint8_t>(c.high);
+    EXPECT_TRUE(sameBytes(expected, image()));
+    h.show(kPerson);
+    EXPECT_EQ(h.form1.Text1.text(), c.shownAgain);
+  }
+  EXPECT_TRUE(h.messages.shown.empty());
+}
+
+TEST_F(SaveTest, EveryListableSpriteNumberComesBackAsItWasSaved) {
+  for (int n = -1; n <= 926; ++n) {
+    h.show(kObject);
+    h.edit(h.form1.Text1, std::to_string(n));
+    h.save();
+    const std::vector<std::uint8_t> bytes = readBytesAt(h.imagePath(), static_cast<std::int64_t>(at(kObject, 2)), 2);
+    ASSERT_EQ(bytes, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>((n >> 8) & 0xFF)}))
+        << n;
+    h.show(kObject);
+    ASSERT_EQ(h.form1.Text1.text(), std::to_string(n));
+  }
+  EXPECT_TRUE(h.messages.shown.empty());
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kObject, 2)] = 0x9E;
+  expected[at(kObject, 3)] = 0x03;
+  EXPECT_TRUE(sameBytes(expected, image())) << "the other bytes were written back as they were";
+}
+
+TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
+  std::vector<std::uint8_t> expected = original;
+  const auto saveAndCheck = [&] {
+    h.save();
+    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_TRUE(sameBytes(expected, image()));
+  };
+  h.show(kPerson);
+  const struct {
+    const char* typed;
+    const char* text10;
+    int byte;
+  } moves[] = {{"255", "FF", 255}, {"5", "5", 5}, {"0", "0", 0}, {"16", "10", 16}, {"010", "A", 10}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(std::string("move ") + m.typed);
+    h.edit(h.form1.Text5, m.typed);
+    expected[at(kPerson, 5)] = static_cast<std::uint8_t>(m.byte);
+    saveAndCheck();
+    EXPECT_EQ(h.form1.Text10.text(), m.text10);
+  }
+  const struct {
+    const char* typed;
+    int byte;
+  } pointers[] = {{"7", 7}, {"ff", 255}, {"FF", 255}, {"0", 0}, {"A", 10}, {"00", 0}, {"c3", 0xC3}};
+  for (const auto& p : pointers) {
+    SCOPED_TRACE(std::string("text pointer ") + p.typed);
+    for (const auto& [box, k] : {std::pair{&h.form1.Text2, 12}, std::pair{&h.form1.Text3, 11}, std::pair{&h.form1.Text4, 10}}) {
+      h.edit(*box, p.typed);
+      expected[at(kPerson, k)] = static_cast<std::uint8_t>(p.byte);
+      saveAndCheck();
+    }
+  }
+  const int directionCodes[] = {0, 4, 2, 6};
+  const char* const directionTexts[] = {"00", "04", "02", "06"};
+  for (int position = 0; position < 4; ++position) {
+    SCOPED_TRACE("direction position " + std::to_string(position));
+    h.form1.Combo3.userPick(position);
+    expected[at(kPerson, 4)] = static_cast<std::uint8_t>(directionCodes[position]);
+    saveAndCheck();
+    EXPECT_EQ(h.form1.Text15.text(), directionTexts[position]);
+  }
+  for (const int position : {2, 0}) {  // Object, Person: the lock keeps +14, +7, +8 out
+    SCOPED_TRACE("type position " + std::to_string(position));
+    h.form1.Combo2.userPick(position);
+    expected[at(kPerson, 1)] = static_cast<std::uint8_t>(position + 1);
+    saveAndCheck();
+    EXPECT_EQ(h.form1.Text17.text(), "0" + std::to_string(position + 1));
+  }
+}
+
+// One field broken in one way, with the lock and the record that make the save write it.
+struct Refusal {
+  const char* edge;
+  int record;
+  bool lockOn;
+  TextBox Form1::*box;
+  const char* text;  // set by the program when the user could not type it
+  std::vector<std::string> parts;  // the caption and the range
+};
+
+TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing) {
+  const std::vector<std::string> sprite = {"Sprite #", "-1", "926"};
+  const std::vector<std::string> move = {"Move #", "0", "255"};
+  const std::vector<std::string> item = {"Item #", "0", "255"};
+  const std::vector<std::string> pointer = {"Text Pointer", "FF"};
+  const std::vector<std::string> data = {"Other Item Data?", "FF"};
+  const std::vector<std::string> flag = {"Event Flag", "FF"};
+  const Refusal cases[] = {
+      {"sprite 927", kPerson, true, &Form1::Text1, "927", sprite},
+      {"sprite -2", kPerson, true, &Form1::Text1, "-2", sprite},
+      {"sprite empty", kPerson, true, &Form1::Text1, "", sprite},
+      {"sprite letters", kPerson, true, &Form1::Text1, "abc", sprite},
+      {"sprite fraction", kPerson, true, &Form1::Text1, "1.5", sprite},
+      {"sprite minus alone", kPerson, true, &Form1::Text1, "-", sprite},
+      {"sprite 999", kPerson, true, &Form1::Text1, "999", sprite},
+      {"sprite set long by the program", kPerson, true, &Form1::Text1, "65535", sprite},
+      {"move 256", kPerson, true, &Form1::Text5, "256", move},
+      {"move empty", kPerson, true, &Form1::Text5, "", move},
+      {"move negative", kObject, true, &Form1::Text5, "-1", move},
+      {"move letters", kItem, true, &Form1::Text5, "x", move},
+      {"item 256 of an Item", kItem, true, &Form1::Text11, "256", item},
+      {"item empty with the lock off", kPerson, false, &Form1::Text11, "", item},
+      {"item 256 of no type with the lock off", kTypeCode0, false, &Form1::Text11, "256", item},
+      {"pointer +12 G1", kPerson, true, &Form1::Text2, "G1", pointer},
+      {"pointer +11 empty", kItem, true, &Form1::Text3, "", pointer},
+      {"pointer +10 three digits", kObject, true, &Form1::Text4, "123", pointer},
+      {"item data +17 G1", kPerson, false, &Form1::Text12, "G1", data},
+      {"item data +16 empty of an Item", kItem, false, &Form1::Text13, "", data},
+      {"item data +15 three digits", kObject, false, &Form1::Text14, "123", data},
+      {"event flag +7 G1 of an Item", kItem, true, &Form1::Text16, "G1", flag},
+      {"event flag +8 empty with the lock off", kPerson, false, &Form1::Text18, "", flag},
+      {"event flag +8 three digits of an Item", kItem, true, &Form1::Text18, "123", flag},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.setLock(c.lockOn);
+    h.show(c.record);
+    h.edit(h.form1.Text5, c.box == &Form1::Text5 ? "1" : "99");  // a change that a save would write
+    put(h.form1.*c.box, c.text);
+    h.messages.shown.clear();
+    h.save();
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    const std::string& text = h.messages.shown[0].text;
+    for (const std::string& part : c.parts) {
+      EXPECT_NE(text.find(part), std::string::npos) << '"' << text << "\" lacks \"" << part << '"';
+    }
+    EXPECT_TRUE(sameBytes(original, image()));
+  }
+}
+
+TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
+  const struct {
+    const char* edge;
+    int record;
+    TextBox Form1::*box;
+    const char* text;
+  } cases[] = {
+      {"item 256 of a Person under the lock", kPerson, &Form1::Text11, "256"},
+      {"item data G1 of an Item under the lock", kItem, &Form1::Text12, "G1"},
+      {"item data three digits of an Object under the lock", kObject, &Form1::Text14, "123"},
+      {"event flag empty of an Object under the lock", kObject, &Form1::Text16, ""},
+  };
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.show(c.record);
+    h.edit(h.form1.Text5, "99");
+    put(h.form1.*c.box, c.text);
+    h.save();
+    EXPECT_TRUE(h.messages.shown.empty());
+    expected[at(c.record, 5)] = 99;
+    EXPECT_TRUE(sameBytes(expected, image()));
+  }
+}
+
+TEST_F(SaveTest, ASelectorWithNoEntryWritesTheRecordsOwnByteBack) {
+  // A save of an Object facing Left leaves "03" and "06" in the staging boxes.
+  h.show(kObject);
+  h.form1.Combo3.userPick(3);
+  h.save();
+  ASSERT_EQ(h.form1.Text17.text(), "03");
+  ASSERT_EQ(h.form1.Text15.text(), "06");
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kObject, 4)] = 6;
+  ASSERT_TRUE(sameBytes(expected, image()));
+
+  for (const bool lockOn : {true, false}) {
+    for (const int record : {kTypeCode0, kTypeCode7}) {
+      SCOPED_TRACE(std::to_string(record) + (lockOn ? " lock on" : " lock off"));
+      h.setLock(lockOn);
+      h.show(record);
+      ASSERT_EQ(h.form1.Combo2.position(), -1);
+      ASSERT_EQ(h.form1.Combo3.position(), -1);
+      h.edit(h.form1.Text5, "77");
+      h.messages.shown.clear();
+      h.save();
+      EXPECT_TRUE(h.messages.shown.empty());
+      expected[at(record, 5)] = 77;
+      EXPECT_TRUE(sameBytes(expected, image())) << "bytes +1 and +4 keep the record's own codes";
+      EXPECT_EQ(image()[at(record, 1)], record == kTypeCode0 ? 0 : 7);
+      EXPECT_EQ(image()[at(record, 4)], record == kTypeCode0 ? 10 : 1);
+    }
+  }
+}
+
+TEST_F(SaveTest, ATypeOrDirectionPickedOnARecordWithNoneIsWritten) {
+  h.show(kTypeCode0);
+  h.form1.Combo2.userPick(1);
+  h.form1.Combo3.userPick(0);
+  h.save();
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kTypeCode0, 1)] = 2;
+  expected[at(kTypeCode0, 4)] = 0;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
+TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
+  for (const char* text6 : {"F8B97", "", "0F8B96", "f8b96", "FF4A4", "F8B85"}) {
+    SCOPED_TRACE(text6);
+    h.show(kPerson);
+    h.edit(h.form1.Text5, "99");
+    h.form1.Text6.setText(text6);
+    h.save();
+    EXPECT_TRUE(sameBytes(original, image()));
+  }
+}
+
+TEST(SaveBeforeALoad, WritesNothing) {
+  EditorHarness h;
+  h.form1.Command2.userPress();
+  saveRecord(h.form1, h.module1, h.messages);  // as if the button could be pressed
+  EXPECT_TRUE(openFileNumbers(h.module1.files).empty());
+  EXPECT_EQ(h.form1.Text7.text(), "Text7") << "nothing was staged";
+}
+
+struct BrokenImage {
+  const char* name;
+  bool needsUnprivileged;
+  void (*breakIt)(const std::filesystem::path&);
+  void (*check)(const std::filesystem::path&);
+};
+
+void PrintTo(const BrokenImage& c, std::ostream* out) { *out << c.name; }
+
+const BrokenImage kBroken[] = {
+    {"Removed", false, [](const std::filesystem::path& p) { std::filesystem::remove(p); },
+     [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; }},
+    {"ReplacedByAShortFile", false,
+     [](const std::filesystem::path& p) {
+       std::filesystem::remove(p);
+       writeFile(p, std::vector<std::uint8_t>(1000, 0x42));
+     },
+     [](const std::filesystem::path& p) {
+       EXPECT_TRUE(sameBytes(std::vector<std::uint8_t>(1000, 0x42), readFile(p))) << "neither written nor grown";
+     }},
+    {"TruncatedInPlace", false,
+     [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
+     [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); }},
+    {"MadeADirectory", false,
+     [](const std::filesystem::path& p) {
+       std::filesystem::remove(p);
+       std::filesystem::create_directory(p);
+     },
+     [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); }},
+    {"MadeReadOnly", true,
+     [](const std::filesystem::path& p) { std::filesystem::permissions(p, std::filesystem::perms::owner_read); },
+     [](const std::filesystem::path& p) {
+       std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+       EXPECT_TRUE(sameBytes(saveImage(), readFile(p)));
+     }},
+};
+
+class SaveToABrokenImage : public SaveTest, public ::testing::WithParamInterface<BrokenImage> {};
+
+TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
+  if (GetParam().needsUnprivileged && ::geteuid() == 0) GTEST_SKIP() << "running as root, a file mode does not stop writing";
+  h.show(kItem);
+  h.edit(h.form1.Text5, "99");
+  GetParam().breakIt(h.imagePath());
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_NE(h.messages.shown[0].text.find(h.imagePath().string()), std::string::npos) << h.messages.shown[0].text;
+  GetParam().check(h.imagePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheLoad, SaveToABrokenImage, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenImage>& p) { return std::string(p.param.name); });
+
+TEST_F(SaveTest, TheRecordSelectorKeepsTheOldSpriteName) {
+  const std::vector<std::string> entries = h.form1.Combo1.entries();
+  ASSERT_EQ(entries[kPerson], "name102");
+  h.show(kPerson);
+  h.edit(h.form1.Text1, "926");
+  h.save();
+  h.show(kPerson);
+  EXPECT_EQ(h.form1.Text1.text(), "926");
+  EXPECT_EQ(h.form1.Combo1.entries(), entries);
+  EXPECT_EQ(h.form1.Combo1.position(), kPerson);
+}
+
+}  // namespace
+}  // namespace quillmoor::testing

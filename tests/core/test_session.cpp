@@ -1,0 +1,275 @@
+// A long random session of user actions, checked after every step against a model of the
+// record layout written out here on its own: what each record shows, which boxes the lock
+// lets the user edit, and, after every save, every byte of the image.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace quillmoor::testing {
+namespace {
+
+// The record layout: record i starts at offset 1018774 + 17 i; byte +k is at that offset + k - 1.
+constexpr std::size_t kTableStart = 1018774;
+constexpr int kStride = 17;
+constexpr int kRecords = 1582;
+constexpr std::size_t kTableEnd = kTableStart + kStride * kRecords;  // one past the last byte
+std::size_t byteAt(int record, int k) { return kTableStart + static_cast<std::size_t>(kStride * record + k - 1); }
+
+std::string upperHex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", value);
+  return text;
+}
+std::string twoDigitHex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X", value);
+  return text;
+}
+
+// A whole decimal number: an optional minus sign and one or more digits, nothing else.
+std::optional<int> decimalIn(const std::string& text, int lowest, int highest) {
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  if (i == text.size() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (std::size_t j = i; j < text.size(); ++j) {
+    if (text[j] < '0' || text[j] > '9') return std::nullopt;
+    value = value * 10 + (text[j] - '0');
+  }
+  if (i == 1) value = -value;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+// One or two hex digits in either case.
+std::optional<int> hexPair(const std::string& text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) return std::nullopt;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+int typePositionOf(int code) { return code >= 1 && code <= 3 ? code - 1 : -1; }
+int directionPositionOf(int code) {
+  switch (code) {
+    case 0: return 0;
+    case 4: return 1;
+    case 2: return 2;
+    case 6: return 3;
+    default: return -1;
+  }
+}
+constexpr int kDirectionCodes[] = {0, 4, 2, 6};
+
+// Every record different: type codes 0..4 (and a few 7 and 255), valid and invalid
+// directions, sprite numbers -1..926, every other byte at random.
+std::vector<std::uint8_t> sessionImage(std::mt19937& rng) {
+  std::vector<std::uint8_t> image = makeImage(333);
+  const int types[] = {0, 1, 2, 3, 4, 1, 2, 3, 7, 255};
+  const int directions[] = {0, 2, 4, 6, 0, 2, 4, 6, 1, 3, 5, 10, 255};
+  for (int r = 0; r < kRecords; ++r) {
+    for (int k = 1; k <= 17; ++k) image[byteAt(r, k)] = static_cast<std::uint8_t>(rng() & 0xFF);
+    const int sprite = static_cast<int>(rng() % 928) - 1;
+    image[byteAt(r, 1)] = static_cast<std::uint8_t>(types[rng() % std::size(types)]);
+    image[byteAt(r, 2)] = static_cast<std::uint8_t>(sprite & 0xFF);
+    image[byteAt(r, 3)] = static_cast<std::uint8_t>((sprite >> 8) & 0xFF);
+    image[byteAt(r, 4)] = static_cast<std::uint8_t>(directions[rng() % std::size(directions)]);
+  }
+  return image;
+}
+
+class Session {
+ public:
+  Session(EditorHarness& harness, std::vector<std::uint8_t> image) : h(harness), expected(std::move(image)) {}
+
+  void pickRecord(int record) {
+    h.form1.Combo1.userPick(record);
+    shown = record;
+    typePosition = typePositionOf(expected[byteAt(record, 1)]);
+    directionPosition = directionPositionOf(expected[byteAt(record, 4)]);
+    checkDisplay();
+  }
+  void pickType(int position) {
+    h.form1.Combo2.userPick(position);
+    if (position >= 0 && position <= 2) typePosition = position;
+  }
+  void pickDirection(int position) {
+    h.form1.Combo3.userPick(position);
+    if (position >= 0 && position <= 3) directionPosition = position;
+  }
+  void toggleLock() {
+    h.form1.tools_saftey.userChoose();
+    lockOn = !lockOn;
+  }
+
+  void save() {
+    ++saves;
+    const Form1& f = h.form1;
+    const bool writesItem = typePosition == 1 || !lockOn;
+    const bool writesData = !lockOn;
+    const auto sprite = decimalIn(f.Text1.text(), -1, 926);
+    const auto move = decimalIn(f.Text5.text(), 0, 255);
+    const auto item = decimalIn(f.Text11.text(), 0, 255);
+    const auto p12 = hexPair(f.Text2.text()), p11 = hexPair(f.Text3.text()), p10 = hexPair(f.Text4.text());
+    const auto f7 = hexPair(f.Text16.text()), f8 = hexPair(f.Text18.text());
+    const auto d17 = hexPair(f.Text12.text()), d16 = hexPair(f.Text13.text()), d15 = hexPair(f.Text14.text());
+    const bool valid = sprite && move && p12 && p11 && p10 && (!writesItem || (item && f7 && f8)) &&
+                       (!writesData || (d17 && d16 && d15));
+
+    const std::size_t messagesBefore = h.messages.shown.size();
+    h.form1.Command2.userPress();
+    const std::size_t told = h.messages.shown.size() - messagesBefore;
+
+    if (valid) {
+      ++written;
+      EXPECT_EQ(told, 0u) << "a valid save shows no message: " << h.messages.shown.back().text;
+      const auto put = [&](int k, int value) { expected[byteAt(shown, k)] = static_cast<std::uint8_t>(value); };
+      put(2, *sprite & 0xFF);
+      put(3, (*sprite >> 8) & 0xFF);
+      put(12, *p12);
+      put(11, *p11);
+      put(10, *p10);
+      put(5, *move);
+      if (directionPosition >= 0) put(4, kDirectionCodes[directionPosition]);
+      if (typePosition >= 0) put(1, typePosition + 1);
+      if (writesItem) {
+        put(14, *item);
+        put(7, *f7);
+        put(8, *f8);
+      }
+      if (writesData) {
+        put(17, *d17);
+        put(16, *d16);
+        put(15, *d15);
+      }
+    } else {
+      EXPECT_EQ(told, 1u) << "a refused save shows one message";
+    }
+    ASSERT_TRUE(sameBytes(expected, readImage(h.imagePath())))
+        << (valid ? "valid" : "refused") << " save " << saves << " of record " << shown << ", lock "
+        << (lockOn ? "on" : "off") << ", type position " << typePosition;
+  }
+
+  // What the record display must show for the shown record, worked out from the model.
+  void checkDisplay() {
+    const Form1& f = h.form1;
+    const auto b = [&](int k) { return static_cast<unsigned>(expected[byteAt(shown, k)]); };
+    int sprite = static_cast<int>(b(2) + 256 * b(3));
+    if (sprite >= 32768) sprite -= 65536;
+    ASSERT_EQ(f.Text6.text(), upperHex(static_cast<unsigned>(kTableStart + kStride * shown))) << "record " << shown;
+    EXPECT_EQ(f.Text1.text(), std::to_string(sprite));
+    EXPECT_EQ(f.Text2.text(), twoDigitHex(b(12)));
+    EXPECT_EQ(f.Text3.text(), twoDigitHex(b(11)));
+    EXPECT_EQ(f.Text4.text(), twoDigitHex(b(10)));
+    EXPECT_EQ(f.Text5.text(), std::to_string(b(5)));
+    EXPECT_EQ(f.Text11.text(), std::to_string(b(14)));
+    EXPECT_EQ(f.Text12.text(), upperHex(b(17)));
+    EXPECT_EQ(f.Text13.text(), upperHex(b(16)));
+    EXPECT_EQ(f.Text14.text(), upperHex(b(15)));
+    EXPECT_EQ(f.Text16.text(), upperHex(b(7)));
+    EXPECT_EQ(f.Text18.text(), upperHex(b(8)));
+  }
+
+  // After every action: the selectors, the lock and the boxes it governs.
+  void checkControls() {
+    const Form1& f = h.form1;
+    ASSERT_EQ(f.tools_saftey.checked(), lockOn);
+    ASSERT_EQ(f.Combo1.position(), shown);
+    ASSERT_EQ(f.Combo2.position(), typePosition);
+    ASSERT_EQ(f.Combo3.position(), directionPosition);
+    const bool itemAndFlag = !lockOn || typePosition == 1;
+    const bool itemData = !lockOn;
+    for (const TextBox* box : {&f.Text11, &f.Text16, &f.Text18}) ASSERT_EQ(box->enabled(), itemAndFlag) << box->name();
+    for (const TextBox* box : {&f.Text12, &f.Text13, &f.Text14}) ASSERT_EQ(box->enabled(), itemData) << box->name();
+    ASSERT_FALSE(f.Text6.enabled());
+  }
+
+  EditorHarness& h;
+  std::vector<std::uint8_t> expected;
+  int shown = 0;
+  bool lockOn = true;
+  int typePosition = -1;
+  int directionPosition = -1;
+  int saves = 0;
+  int written = 0;
+};
+
+TEST(RandomSession, EverySaveWritesWhatTheFieldsSayAndNothingElse) {
+  std::mt19937 rng(20240611u);
+  const std::vector<std::uint8_t> image = sessionImage(rng);
+  EditorHarness h;
+  h.loadImage(image);
+  ASSERT_EQ(h.form1.Combo1.entries().size(), 1582u) << (h.messages.shown.empty() ? "" : h.messages.shown[0].text);
+  Session s(h, image);
+  s.shown = 0;
+  s.typePosition = typePositionOf(image[byteAt(0, 1)]);
+  s.directionPosition = directionPositionOf(image[byteAt(0, 4)]);
+  s.checkDisplay();
+
+  // A few records come up again and again, so that saves build on earlier saves.
+  const int favourites[] = {0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 500, 777, 1000, 1579, 1580, 1581};
+  const char* const tokens[] = {"0",  "1",   "5",   "9",   "7f",  "FF", "ff", "a",  "G",  "-",  "-1",  "256", "255",
+                                "926", "927", "1.5", " ",   "",    "abc", "00", "10", "3",  "E",  "c3",  "x",   "99",
+                                "007", "-0",  "12",  "FFF", "g1",  "1G",  "4",  "B",  "Ab", "0F", "100", "-2",  "8"};
+  TextBox* boxes[] = {&h.form1.Text1,  &h.form1.Text2,  &h.form1.Text3,  &h.form1.Text4,  &h.form1.Text5, &h.form1.Text6,
+                      &h.form1.Text11, &h.form1.Text12, &h.form1.Text13, &h.form1.Text14, &h.form1.Text16, &h.form1.Text18};
+  const auto token = [&] { return std::string(tokens[rng() % std::size(tokens)]); };
+
+  constexpr int kActions = 6000;
+  for (int step = 0; step < kActions && !::testing::Test::HasFatalFailure(); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const unsigned roll = rng() % 100;
+    if (roll < 14) {
+      s.pickRecord(rng() % 10 < 7 ? favourites[rng() % std::size(favourites)] : static_cast<int>(rng() % kRecords));
+    } else if (roll < 44) {
+      TextBox& box = *boxes[rng() % std::size(boxes)];
+      if (rng() % 3 == 0) {
+        box.setSelStart(rng() % 5);  // the user selects part of the text with the mouse
+        box.setSelLength(rng() % 4);
+      }
+      box.userType(token());
+    } else if (roll < 60) {
+      TextBox& box = *boxes[rng() % std::size(boxes)];
+      const std::string text = token() + (rng() % 2 ? token() : "");
+      box.userEdit(text, characterCount(text));
+    } else if (roll < 68) {
+      s.pickType(static_cast<int>(rng() % 5) - 1);
+    } else if (roll < 76) {
+      s.pickDirection(static_cast<int>(rng() % 6) - 1);
+    } else if (roll < 82) {
+      s.toggleLock();
+    } else {
+      s.save();
+    }
+    s.checkControls();
+  }
+
+  EXPECT_GT(s.written, 300) << "the session should save often";
+  EXPECT_GT(s.saves - s.written, 100) << "and be refused often";
+
+  // Bytes +6, +9 and +13, every byte outside the table and the length never change.
+  const std::vector<std::uint8_t> final = readImage(h.imagePath());
+  ASSERT_EQ(final.size(), image.size());
+  for (int r = 0; r < kRecords; ++r) {
+    for (const int k : {6, 9, 13}) ASSERT_EQ(final[byteAt(r, k)], image[byteAt(r, k)]) << "record " << r << " +" << k;
+  }
+  for (std::size_t i = 0; i < final.size(); ++i) {
+    if (i >= kTableStart && i < kTableEnd) continue;
+    ASSERT_EQ(final[i], image[i]) << "offset " << i;
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::testing
