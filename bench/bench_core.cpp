@@ -1,0 +1,132 @@
+// Speed of the core without any window: the whole load of a full-size image, showing a record,
+// and a save of the shown record into the real file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/program.h"
+#include "editor/form1.h"
+#include "editor/record_editor.h"
+#include "fixtures.h"
+#include "image/entity_table.h"
+#include "loading/file_system.h"
+#include "loading/open_rom.h"
+#include "navigation/navigation.h"
+
+namespace quillmoor {
+namespace {
+
+using testing::ScriptedMessages;
+using testing::TempDir;
+
+constexpr const char* kImageName = "image.sfc";
+
+// One full-size image and a 928-line names file in a directory that serves as the program's
+// directory, made once for the whole run.
+struct Workspace {
+  TempDir dir;
+  Workspace() {
+    testing::writeFile(dir / kImageName, testing::makeImage());
+    testing::writeText(dir / kNamesFileName, testing::namesText(kSpriteNameLines));
+  }
+};
+
+Workspace& workspace() {
+  static Workspace instance;
+  return instance;
+}
+
+void require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "quillmoor_bench_core: %s\n", what);
+  std::abort();
+}
+
+// The program as main() makes it, with scripted message boxes instead of real ones.
+struct Editor {
+  ScriptedMessages messages;
+  PosixFileSystem fileSystem;
+  ClockRandomSource random;
+  Program program{messages, fileSystem, random, workspace().dir.str()};
+
+  void load() { program.OpenRom(workspace().dir.str(), kImageName); }
+  void requireLoaded() {
+    require(messages.shown.empty(), "the load showed a message box");
+    require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
+            "the load did not list 1582 records");
+    require(program.form1.Combo1.position() == 0, "the load did not show record 0");
+  }
+};
+
+// The whole load, again and again through one program: each load replaces the one before,
+// closing its image and refilling the record selector.
+void BM_OpenRom(benchmark::State& state) {
+  Editor editor;
+  editor.load();
+  editor.requireLoaded();
+  for (auto _ : state) {
+    editor.load();
+  }
+  editor.requireLoaded();
+}
+BENCHMARK(BM_OpenRom)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Showing a record: the Click of the record selector, a different record each time.
+void BM_RecordDisplay(benchmark::State& state) {
+  Editor editor;
+  editor.load();
+  editor.requireLoaded();
+  int record = 0;
+  for (auto _ : state) {
+    record = (record + 37) % kRecordCount;
+    editor.program.form1.Combo1.setPosition(record);
+  }
+  require(editor.messages.shown.empty(), "showing a record showed a message box");
+  require(editor.program.form1.Text6.text() == editor.program.module1.Offsets[static_cast<std::size_t>(record)],
+          "the Offset box does not show the record last picked");
+}
+BENCHMARK(BM_RecordDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A whole save of the shown record into the image file. Before timing, one save of a changed
+// move number is checked in the file; the timed saves write the record's own values back.
+void saveBenchmark(benchmark::State& state, bool lockOn, int record, std::size_t bytesWritten) {
+  Editor editor;
+  editor.load();
+  editor.requireLoaded();
+  Form1& form1 = editor.program.form1;
+  if (form1.tools_saftey.checked() != lockOn) form1.tools_saftey.userChoose();
+  require(form1.tools_saftey.checked() == lockOn, "the safety lock could not be set");
+  form1.Combo1.setPosition(record);
+  require(bytesToWrite(lockOn, form1.Combo2.position()).size() == bytesWritten,
+          "the record does not make a save of the intended size");
+
+  const auto imagePath = workspace().dir / kImageName;
+  const auto movePosition = static_cast<std::size_t>(recordOffset(record) + recordbyte::kMove - 1);
+  const std::uint8_t oldMove = testing::readFile(imagePath).at(movePosition);
+  const std::uint8_t newMove = static_cast<std::uint8_t>(oldMove ^ 0x5A);
+  form1.Text5.setText(std::to_string(newMove));
+  form1.Command2.userPress();
+  require(editor.messages.shown.empty(), "the save showed a message box");
+  require(testing::readFile(imagePath).at(movePosition) == newMove, "the save did not write the move number");
+  form1.Text5.setText(std::to_string(oldMove));
+  form1.Command2.userPress();
+  require(testing::readFile(imagePath).at(movePosition) == oldMove, "the save did not write the move number back");
+
+  for (auto _ : state) {
+    form1.Command2.userPress();
+  }
+  require(editor.messages.shown.empty(), "a timed save showed a message box");
+}
+
+// Lock off: 14 bytes, each opened, written and closed on its own.
+void BM_SaveRecord14Bytes(benchmark::State& state) { saveBenchmark(state, false, 3, 14); }
+BENCHMARK(BM_SaveRecord14Bytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Lock on, a Person record: 8 bytes.
+void BM_SaveRecord8Bytes(benchmark::State& state) { saveBenchmark(state, true, 3, 8); }
+BENCHMARK(BM_SaveRecord8Bytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace quillmoor

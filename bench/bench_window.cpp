@@ -1,0 +1,278 @@
+// Speed and memory of the real window: the main window made, shown and loaded, side by side with
+// a bare Qt main window that holds one combo box with the same entries; switching records and
+// saving in a loaded window.
+//
+// quillmoor_bench_window [benchmark flags]   runs the benchmarks
+// quillmoor_bench_window --peak-memory=editor   makes, shows and loads the main window once and
+// quillmoor_bench_window --peak-memory=bare     (or shows the bare window once) and prints the
+//                                               process's peak resident size in KiB
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "editor/form1.h"
+#include "editor/record_editor.h"
+#include "fixtures.h"
+#include "image/entity_table.h"
+#include "loading/file_system.h"
+#include "loading/open_rom.h"
+#include "navigation/navigation.h"
+#include "qt/message_box.h"
+#include "qt/views.h"
+
+namespace quillmoor {
+namespace {
+
+using testing::ScriptedMessages;
+using testing::TempDir;
+
+constexpr const char* kImageName = "image.sfc";
+
+void require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "quillmoor_bench_window: %s\n", what);
+  std::abort();
+}
+
+// One full-size image and a 928-line names file in a directory that serves as the program's
+// directory, made once for the whole run.
+struct Workspace {
+  TempDir dir;
+  Workspace() {
+    testing::writeFile(dir / kImageName, testing::makeImage());
+    testing::writeText(dir / kNamesFileName, testing::namesText(kSpriteNameLines));
+  }
+};
+
+Workspace& workspace() {
+  static Workspace instance;
+  return instance;
+}
+
+// Lets the window system show the window and the window paint itself.
+void settle(QWidget& window) {
+  QWindow* handle = window.windowHandle();
+  require(handle != nullptr, "the window has no window-system window");
+  for (int round = 0; round < 1000 && !handle->isExposed(); ++round) QApplication::processEvents();
+  require(handle->isExposed(), "the window was never shown");
+  QApplication::processEvents();
+}
+
+// The editor as main() makes it: real message boxes, the real file system, the clock's draw.
+struct RunningEditor {
+  QtMessageBoxes messages;
+  PosixFileSystem fileSystem;
+  ClockRandomSource random;
+  Program program{messages, fileSystem, random, workspace().dir.str()};
+  Binding binding{program};
+
+  // Shows the main window, loads the image and waits until the window is on the screen.
+  void showAndLoad() {
+    program.form1.show();
+    program.OpenRom(workspace().dir.str(), kImageName);
+    settle(binding.mainWindow());
+  }
+  void requireLoaded() const {
+    require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
+            "the load did not list 1582 records");
+    require(program.form1.Combo1.position() == 0, "the load did not show record 0");
+    auto* combo = binding.mainWindow().findChild<QComboBox*>(QStringLiteral("Combo1"));
+    require(combo != nullptr && combo->count() == kRecordCount, "the window's record selector is not filled");
+  }
+};
+
+// The entries a load lists, read once through a load in the core.
+const QStringList& loadedNames() {
+  static const QStringList names = [] {
+    ScriptedMessages messages;
+    PosixFileSystem fileSystem;
+    ClockRandomSource random;
+    Program program(messages, fileSystem, random, workspace().dir.str());
+    program.OpenRom(workspace().dir.str(), kImageName);
+    require(messages.shown.empty(), "the load showed a message box");
+    require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
+            "the load did not list 1582 records");
+    QStringList list;
+    list.reserve(kRecordCount);
+    for (const std::string& entry : program.form1.Combo1.entries()) list.append(QString::fromStdString(entry));
+    return list;
+  }();
+  return names;
+}
+
+// The baseline: a plain main window of the editor's client size with one combo box at the
+// record selector's place, holding the same entries.
+struct BareWindow {
+  QMainWindow window;
+  BareWindow() {
+    auto* client = new QWidget(&window);
+    static const QSize clientSize = [] {
+      const Form1 form1;
+      return QSize(form1.clientWidth() / 15, form1.clientHeight() / 15);
+    }();
+    client->setFixedSize(clientSize);
+    window.setCentralWidget(client);
+    auto* combo = new QComboBox(client);
+    combo->setGeometry(240 / 15, 480 / 15, 2295 / 15, 315 / 15);  // Combo1's place
+    combo->addItems(loadedNames());
+  }
+  void show() {
+    window.show();
+    settle(window);
+  }
+};
+
+void BM_MainWindowShownAndLoaded(benchmark::State& state) {
+  workspace();
+  {
+    RunningEditor editor;
+    editor.showAndLoad();
+    editor.requireLoaded();
+  }
+  QApplication::processEvents();
+  for (auto _ : state) {
+    {
+      RunningEditor editor;
+      editor.showAndLoad();
+    }
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_MainWindowShownAndLoaded)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BareWindowBaseline(benchmark::State& state) {
+  loadedNames();
+  for (auto _ : state) {
+    {
+      BareWindow bare;
+      bare.show();
+    }
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_BareWindowBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Picking another record in a loaded window: the record display, the widgets following it and
+// the repaint.
+void BM_RecordSwitch(benchmark::State& state) {
+  RunningEditor editor;
+  editor.showAndLoad();
+  editor.requireLoaded();
+  int record = 0;
+  for (auto _ : state) {
+    record = (record + 37) % kRecordCount;
+    editor.program.form1.Combo1.setPosition(record);
+    QApplication::processEvents();
+  }
+  auto* combo = editor.binding.mainWindow().findChild<QComboBox*>(QStringLiteral("Combo1"));
+  require(combo->currentIndex() == record, "the window's record selector does not show the record last picked");
+}
+BENCHMARK(BM_RecordSwitch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Closes any message box that comes up while it is armed, and remembers that one did.
+class MessageBoxWatch {
+ public:
+  MessageBoxWatch() {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        m_seen = true;
+        box->reject();
+      }
+    });
+    m_timer.start();
+  }
+  bool seen() const { return m_seen; }
+
+ private:
+  QTimer m_timer;
+  bool m_seen = false;
+};
+
+// "Save it!" pressed in a loaded window with the lock off: a whole save of 14 bytes.
+void BM_SaveInWindow(benchmark::State& state) {
+  RunningEditor editor;
+  editor.showAndLoad();
+  editor.requireLoaded();
+  Form1& form1 = editor.program.form1;
+  form1.tools_saftey.userChoose();
+  require(!form1.tools_saftey.checked(), "the safety lock did not go off");
+  form1.Combo1.setPosition(3);
+  require(bytesToWrite(false, form1.Combo2.position()).size() == 14, "the save would not write 14 bytes");
+  {
+    MessageBoxWatch watch;
+    form1.Command2.userPress();
+    QApplication::processEvents();
+    require(!watch.seen(), "the save showed a message box");
+  }
+  for (auto _ : state) {
+    form1.Command2.userPress();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_SaveInWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+long peakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// One window made and shown (and for the editor, loaded), then the peak resident size.
+int peakMemory(std::string_view mode) {
+  if (mode == "editor") {
+    RunningEditor editor;
+    editor.showAndLoad();
+    editor.requireLoaded();
+    std::printf("peak memory (editor): %ld KiB\n", peakResidentKiB());
+    return 0;
+  }
+  if (mode == "bare") {
+    BareWindow bare;
+    bare.show();
+    std::printf("peak memory (bare): %ld KiB\n", peakResidentKiB());
+    return 0;
+  }
+  std::fprintf(stderr, "quillmoor_bench_window: --peak-memory takes editor or bare\n");
+  return 2;
+}
+
+}  // namespace
+}  // namespace quillmoor
+
+int main(int argc, char* argv[]) {
+  std::optional<std::string> peakMode;
+  constexpr std::string_view kPeakFlag = "--peak-memory=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.substr(0, kPeakFlag.size()) == kPeakFlag) peakMode = std::string(argument.substr(kPeakFlag.size()));
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // The image is written before the toolkit starts, so that its buffer is gone long before
+  // the windows reach their peak.
+  quillmoor::workspace();
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  if (peakMode) return quillmoor::peakMemory(*peakMode);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
