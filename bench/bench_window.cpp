@@ -86,7 +86,7 @@ struct RunningEditor {
     program.OpenRom(workspace().dir.str(), kImageName);
     settle(binding.mainWindow());
   }
-  void requireLoaded() const {
+  void requireLoaded() {
     require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
             "the load did not list 1582 records");
     require(program.form1.Combo1.position() == 0, "the load did not show record 0");
@@ -226,6 +226,13 @@ void BM_SaveInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveInWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The offscreen platform says, for each window, that it cannot raise it or pass size hints on;
+// that says nothing about the program and would bury the figures.
+void quietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 long peakResidentKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -266,6 +273,7 @@ int main(int argc, char* argv[]) {
   // The image is written before the toolkit starts, so that its buffer is gone long before
   // the windows reach their peak.
   quillmoor::workspace();
+  qInstallMessageHandler(quillmoor::quietPlatformNotes);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   if (peakMode) return quillmoor::peakMemory(*peakMode);
