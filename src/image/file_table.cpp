@@ -65,6 +65,22 @@ std::optional<std::uint8_t> FileTable::getByte(int number, std::int64_t position
   return byte;
 }
 
+std::optional<std::vector<std::uint8_t>> FileTable::getBytes(int number, std::int64_t position,
+                                                             std::size_t count) const {
+  const auto it = m_files.find(number);
+  if (it == m_files.end() || position < 1) return std::nullopt;
+  std::vector<std::uint8_t> bytes(count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(it->second.fd, bytes.data() + done, count - done,
+                                static_cast<off_t>(position - 1 + static_cast<std::int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
 std::error_code FileTable::putByte(int number, std::int64_t position, std::uint8_t byte) {
   const auto it = m_files.find(number);
   if (it == m_files.end() || it->second.mode != Mode::BinaryWrite) {

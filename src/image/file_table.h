@@ -40,6 +40,9 @@ class FileTable {
   // The byte at the 1-based position, or nothing past the end, before position 1 or on error.
   std::optional<std::uint8_t> getByte(int number, std::int64_t position) const;
 
+  // The `count` bytes from the 1-based position on, or nothing when any of them cannot be read.
+  std::optional<std::vector<std::uint8_t>> getBytes(int number, std::int64_t position, std::size_t count) const;
+
   // Writes one byte at the 1-based position of a file open for binary writing. The position
   // must lie inside the file as it is now: a write never makes the file longer (EINVAL).
   std::error_code putByte(int number, std::int64_t position, std::uint8_t byte);

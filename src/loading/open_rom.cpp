@@ -70,16 +70,18 @@ std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string&
   if (auto* failure = std::get_if<Failure>(&names)) return fail(*failure);
   load.spriteNames = std::move(std::get<std::vector<std::string>>(names));
 
+  // The sprite numbers of every record are checked before anything changes; the table is read
+  // in one go for that and not kept.
+  const std::optional<std::vector<std::uint8_t>> table =
+      files.getBytes(load.romFile, kTableOffset + 1, static_cast<std::size_t>(kTableBytes));
+  if (!table) return fail("The entity table of " + romPath + " cannot be read.");
   load.offsets.reserve(kRecordCount);
   load.entries.reserve(kRecordCount);
   for (int record = 0; record < kRecordCount; ++record) {
-    const std::int32_t offset = recordOffset(record);
-    load.offsets.push_back(hexText(static_cast<std::uint32_t>(offset)));
-    const std::optional<std::uint8_t> low = files.getByte(load.romFile, bytePosition(offset, recordbyte::kSpriteLow));
-    const std::optional<std::uint8_t> high = files.getByte(load.romFile, bytePosition(offset, recordbyte::kSpriteHigh));
-    if (!low || !high)
-      return fail("The record at offset " + load.offsets.back() + " of " + romPath + " cannot be read.");
-    const int sprite = spriteNumber(*low, *high);
+    load.offsets.push_back(hexText(static_cast<std::uint32_t>(recordOffset(record))));
+    const auto at = static_cast<std::size_t>(kRecordSize * record);
+    const int sprite =
+        spriteNumber((*table)[at + recordbyte::kSpriteLow - 1], (*table)[at + recordbyte::kSpriteHigh - 1]);
     if (sprite < kLowestSprite || sprite > kHighestSprite) {
       return fail("The record at offset " + load.offsets.back() + " of " + romPath + " has sprite number " +
                   std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
