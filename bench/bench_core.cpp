@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "editor/form1.h"
 #include "editor/record_editor.h"
+#include "bench_support.h"
 #include "fixtures.h"
 #include "image/entity_table.h"
 #include "loading/file_system.h"
@@ -18,31 +19,12 @@
 namespace quillmoor {
 namespace {
 
+using bench::kImageName;
+using bench::require;
+using bench::workspace;
+
 using testing::ScriptedMessages;
 using testing::TempDir;
-
-constexpr const char* kImageName = "image.sfc";
-
-// One full-size image and a 928-line names file in a directory that serves as the program's
-// directory, made once for the whole run.
-struct Workspace {
-  TempDir dir;
-  Workspace() {
-    testing::writeFile(dir / kImageName, testing::makeImage());
-    testing::writeText(dir / kNamesFileName, testing::namesText(kSpriteNameLines));
-  }
-};
-
-Workspace& workspace() {
-  static Workspace instance;
-  return instance;
-}
-
-void require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "quillmoor_bench_core: %s\n", what);
-  std::abort();
-}
 
 // The program as main() makes it, with scripted message boxes instead of real ones.
 struct Editor {

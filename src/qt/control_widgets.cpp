@@ -17,9 +17,6 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-// A control's widget and what it does when the control tells of a change.
-using Bound = BoundWidget;
-
 qsizetype codePoints(const QString& text) {
   qsizetype count = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -51,7 +48,7 @@ class MaxLengthValidator : public QValidator {
   const TextBox& m_box;
 };
 
-Bound makeTextBox(TextBox& box, QWidget* parent) {
+BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setText(qt(box.text()));
   edit->setValidator(new MaxLengthValidator(box, edit));
@@ -72,7 +69,7 @@ Bound makeTextBox(TextBox& box, QWidget* parent) {
           }};
 }
 
-Bound makeListCombo(ListCombo& list, QWidget* parent) {
+BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   const auto fill = [&list, combo] {
     const QSignalBlocker blocker(combo);
@@ -100,7 +97,7 @@ Bound makeListCombo(ListCombo& list, QWidget* parent) {
           }};
 }
 
-Bound makeButton(CommandButton& button, QWidget* parent) {
+BoundWidget makeButton(CommandButton& button, QWidget* parent) {
   auto* push = new QPushButton(qt(button.caption()), parent);
   push->setAutoDefault(false);
   push->setDefault(false);
@@ -109,14 +106,14 @@ Bound makeButton(CommandButton& button, QWidget* parent) {
   return {push, {}};
 }
 
-Bound makeLabel(const Label& label, QWidget* parent) {
+BoundWidget makeLabel(const Label& label, QWidget* parent) {
   auto* text = new QLabel(qt(label.caption()), parent);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text->setAutoFillBackground(true);  // opaque, so a caption breaks the frame it titles
   return {text, {}};
 }
 
-Bound makeRectangle(QWidget* parent) {
+BoundWidget makeRectangle(QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setFrameStyle(QFrame::Box | QFrame::Plain);
   frame->setLineWidth(1);
@@ -124,7 +121,7 @@ Bound makeRectangle(QWidget* parent) {
   return {frame, {}};
 }
 
-Bound makeWidget(Control& control, QWidget* parent, const WidgetFactory& extra) {
+BoundWidget makeWidget(Control& control, QWidget* parent, const WidgetFactory& extra) {
   switch (control.kind()) {
     case ControlKind::TextBox:
       return makeTextBox(static_cast<TextBox&>(control), parent);
@@ -137,7 +134,7 @@ Bound makeWidget(Control& control, QWidget* parent, const WidgetFactory& extra) 
     case ControlKind::Rectangle:
       return makeRectangle(parent);
     default:
-      return extra ? extra(control, parent) : Bound{};
+      return extra ? extra(control, parent) : BoundWidget{};
   }
 }
 
