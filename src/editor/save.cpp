@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/module1.h"
@@ -52,9 +53,10 @@ std::optional<std::string> invalidField(const Form1& form1, const std::vector<in
 }
 
 // The hex text of a selector's code, or of the record's own byte when no entry is selected.
-std::string stagedCode(int position, const char* const (&codes)[4], int count, const Module1& module1,
-                       std::int32_t offset, int k) {
-  if (position >= 0 && position < count) return codes[position];
+std::string stagedCode(int position, std::span<const char* const> codes, const Module1& module1, std::int32_t offset,
+                       int k) {
+  if (position >= 0 && static_cast<std::size_t>(position) < codes.size())
+    return codes[static_cast<std::size_t>(position)];
   return hexText2(static_cast<std::uint32_t>(*module1.ReadByteSum(bytePosition(offset, k), 0)));
 }
 
@@ -77,10 +79,9 @@ void stage(Form1& form1, const Module1& module1, std::int32_t offset) {
 
   form1.Text10.setText(hexText(static_cast<std::uint32_t>(*wholeNumber(form1.Text5.text()))));
   static constexpr const char* kDirectionCodes[4] = {"00", "04", "02", "06"};
-  form1.Text15.setText(
-      stagedCode(form1.Combo3.position(), kDirectionCodes, 4, module1, offset, recordbyte::kDirection));
-  static constexpr const char* kTypeCodes[4] = {"01", "02", "03", ""};
-  form1.Text17.setText(stagedCode(form1.Combo2.position(), kTypeCodes, 3, module1, offset, recordbyte::kType));
+  form1.Text15.setText(stagedCode(form1.Combo3.position(), kDirectionCodes, module1, offset, recordbyte::kDirection));
+  static constexpr const char* kTypeCodes[3] = {"01", "02", "03"};
+  form1.Text17.setText(stagedCode(form1.Combo2.position(), kTypeCodes, module1, offset, recordbyte::kType));
   if (const std::optional<int> item = numberIn(form1.Text11, 0, 255)) {
     form1.Text19.setText(hexText(static_cast<std::uint32_t>(*item)));
   }

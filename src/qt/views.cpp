@@ -29,6 +29,13 @@ QWidget* makeClient(const Window& window, QWidget* parent) {
 
 }  // namespace
 
+Qt::WindowFlags windowFlagsFor(const Window& window) {
+  Qt::WindowFlags flags = window.inTaskBar ? Qt::Window : Qt::Tool;
+  // Without minimise and maximise buttons: a title and a close box only.
+  if (!window.minMaxButtons) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  return flags;
+}
+
 void followVisibility(Window& window, QWidget* view) {
   window.visibilityObserver = [view](bool visible) {
     if (!visible) {
@@ -42,9 +49,7 @@ void followVisibility(Window& window, QWidget* view) {
 }
 
 MainWindowView::MainWindowView(Form1& form1, std::function<void()> onClose)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form1(form1),
-      m_onClose(std::move(onClose)) {
+    : QMainWindow(nullptr, windowFlagsFor(form1)), m_form1(form1), m_onClose(std::move(onClose)) {
   setObjectName(qt(form1.name()));
   setWindowTitle(qt(form1.caption()));
   setWindowIcon(programIcon());
@@ -62,7 +67,7 @@ MainWindowView::~MainWindowView() { detach(); }
 void MainWindowView::detach() {
   if (m_widgets) m_widgets->detach();
   for (auto& [item, action] : m_actions) {
-    const_cast<MenuItem*>(item)->setObserver({});
+    item->setObserver({});
     action->blockSignals(true);
   }
   m_form1.visibilityObserver = {};
@@ -112,13 +117,7 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
 }
 
 DialogView::DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra)
-    : QWidget(nullptr), m_onClose(std::move(onClose)) {
-  Qt::WindowFlags flags = window.inTaskBar ? Qt::Window : Qt::Tool;
-  if (window.border == Window::Border::Fixed || !window.minMaxButtons) {
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (window.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
-  }
-  setWindowFlags(flags);
+    : QWidget(nullptr, windowFlagsFor(window)), m_onClose(std::move(onClose)) {
   setObjectName(qt(window.name()));
   setWindowTitle(qt(window.caption()));
   setWindowIcon(programIcon());
@@ -133,8 +132,6 @@ DialogView::DialogView(Window& window, std::function<void()> onClose, const Widg
     setFixedSize(client->size());
   } else {
     // Sizable, with no resize handling: the controls keep their places whatever the size.
-    client->setMinimumSize(0, 0);
-    client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(pixels(window.clientWidth()), pixels(window.clientHeight()));
   }
   followVisibility(window, this);
@@ -169,7 +166,7 @@ Binding::~Binding() {
   m_program.dialogObserver = {};
   m_program.endObserver = {};
   for (auto& [window, view] : m_dialogs) {
-    const_cast<Window*>(window)->visibilityObserver = {};
+    window->visibilityObserver = {};
     view->detach();
     delete view;
   }

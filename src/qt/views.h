@@ -34,7 +34,7 @@ class MainWindowView : public QMainWindow {
   Form1& m_form1;
   std::function<void()> m_onClose;
   std::unique_ptr<ControlWidgets> m_widgets;
-  std::map<const MenuItem*, QAction*> m_actions;
+  std::map<MenuItem*, QAction*, std::less<>> m_actions;
 };
 
 class DialogView : public QWidget {
@@ -70,8 +70,11 @@ class Binding {
 
   Program& m_program;
   std::unique_ptr<MainWindowView> m_main;
-  std::map<const Window*, DialogView*> m_dialogs;
+  std::map<Window*, DialogView*, std::less<>> m_dialogs;
 };
+
+// The window-system flags for a window's border, buttons and place in the task bar.
+Qt::WindowFlags windowFlagsFor(const Window& window);
 
 // Mirrors a window's visibility on its view: shown (and brought to the front) or hidden.
 void followVisibility(Window& window, QWidget* view);
