@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 #include "image/entity_table.h"
+#include "loading/names_file.h"
 #include "loading/open_rom.h"
 
 namespace quillmoor::bench {

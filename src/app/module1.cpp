@@ -21,31 +21,38 @@ std::optional<std::int32_t> Module1::ReadByteSum(std::int32_t position, std::int
   return sum;
 }
 
-std::error_code Module1::PutHexByte(std::int32_t position, const TextBox& box) {
-  const int number = files.freeFile();
-  if (std::error_code error = files.open(number, RomPath, FileTable::Mode::BinaryWrite)) return error;
-  const std::int32_t value = hexReading(box.text());
-  std::error_code result;
-  if (value < 0 || value > 255) {
-    result = std::make_error_code(std::errc::result_out_of_range);
-  } else {
-    result = files.putByte(number, position, static_cast<std::uint8_t>(value));
+RecordBytes Module1::ReadRecord(std::int32_t offset) const {
+  RecordBytes bytes{};
+  if (const std::error_code error = files.readBytes(RomFile, bytePosition(offset, 1), bytes)) {
+    throw ImageReadError("The record at offset " + hexText(static_cast<std::uint32_t>(offset)) + " of " + RomPath +
+                         " cannot be read: " + error.message() + ".");
   }
-  files.close(number);
-  return result;
+  return bytes;
 }
 
-std::optional<std::string> Module1::imageWriteProblem() {
+std::variant<int, std::string> Module1::openForSave() {
   const int number = files.freeFile();
   if (std::error_code error = files.open(number, RomPath, FileTable::Mode::BinaryWrite)) {
     return RomPath + " cannot be opened for writing: " + error.message() + ".";
   }
+  const std::optional<FileIdentity> written = files.identity(number);
+  const std::optional<FileIdentity> loaded = files.identity(RomFile);
+  if (!written || !loaded || *written != *loaded) {
+    files.close(number);
+    return RomPath + " is no longer the image that was loaded: it was replaced or moved.";
+  }
   const std::optional<std::int64_t> size = files.length(number);
-  files.close(number);
   if (!size || *size < kMinimumImageSize) {
+    files.close(number);
     return RomPath + " is now shorter than the entity table (" + std::to_string(kMinimumImageSize) + " bytes).";
   }
-  return std::nullopt;
+  return number;
+}
+
+std::error_code Module1::PutHexByte(int file, std::int32_t position, const TextBox& box) {
+  const std::int32_t value = hexReading(box.text());
+  if (value < 0 || value > 255) return std::make_error_code(std::errc::result_out_of_range);
+  return files.putByte(file, position, static_cast<std::uint8_t>(value));
 }
 
 }  // namespace quillmoor

@@ -2,11 +2,13 @@
 // read and written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "image/entity_table.h"
@@ -15,6 +17,8 @@
 namespace quillmoor {
 
 class TextBox;
+
+using RecordBytes = std::array<std::uint8_t, kRecordSize>;  // bytes +1..+17 at index 0..16
 
 // A byte of the open image could not be read (the file has shrunk or gone bad since the load).
 class ImageReadError : public std::runtime_error {
@@ -38,16 +42,22 @@ struct Module1 {
   // Throws ImageReadError when a byte of the run cannot be read.
   std::optional<std::int32_t> ReadByteSum(std::int32_t position, std::int16_t extra) const;
 
-  // Writes the byte that the hex reading of the box's text gives at the position of the file
-  // named by RomPath: opens it for writing (never creating or truncating it), writes one byte,
-  // closes it. Writes nothing and returns the error when the file cannot be opened for writing,
-  // when the position lies past its end (result_out_of_range is not used for that:
-  // invalid_argument), or when the reading lies outside 0..255 (result_out_of_range).
-  std::error_code PutHexByte(std::int32_t position, const TextBox& box);
+  // The record's bytes +1..+17 (index 0..16) from the record offset on, read through RomFile in
+  // one read. Throws ImageReadError, naming the record, the image and the reason, when any of
+  // them cannot be read.
+  RecordBytes ReadRecord(std::int32_t offset) const;
 
-  // Why a save cannot write into the image now (missing, not writable, shorter than the
-  // table), or nothing when it can.
-  std::optional<std::string> imageWriteProblem();
+  // Opens the image for one save: RomPath opened for writing once (never creating or
+  // truncating it), then confirmed, on that open file, to be the file opened at the load
+  // (same device and inode) and to hold the whole table. Returns the file number to write
+  // through, or, with nothing opened, the sentence that says why not.
+  std::variant<int, std::string> openForSave();
+
+  // Writes the byte that the hex reading of the box's text gives at the position, through the
+  // file open for writing under `file` (see openForSave). Writes nothing and returns the error
+  // when the position lies outside the file (invalid_argument) or when the reading lies outside
+  // 0..255 (result_out_of_range).
+  std::error_code PutHexByte(int file, std::int32_t position, const TextBox& box);
 };
 
 }  // namespace quillmoor

@@ -24,8 +24,13 @@ GuardedStates lockRule(bool lockOn, int typePosition);
 // off.
 std::vector<int> bytesToWrite(bool lockOn, int typePosition);
 
-// The Click of Combo1: fills the fields from the record at the selector's position.
+// The Click of Combo1: reads the record at the selector's position, then fills the fields from
+// it. When the record cannot be read, shows no record (showNoRecord) and tells the user why.
 void showRecord(Form1& form1, const Module1& module1, MessageBoxes& messages);
+
+// Empties every field and the Offset box, leaves the type and direction selectors without an
+// entry and sets the guarded boxes by the lock rule, so that a save writes nothing.
+void showNoRecord(Form1& form1);
 
 // The lock step of the record display: sets all six guarded boxes by the lock rule.
 void applyLockRule(Form1& form1);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 
 #include "app/module1.h"
 #include "editor/form1.h"
@@ -53,16 +54,15 @@ std::optional<std::string> invalidField(const Form1& form1, const std::vector<in
 }
 
 // The hex text of a selector's code, or of the record's own byte when no entry is selected.
-std::string stagedCode(int position, std::span<const char* const> codes, const Module1& module1, std::int32_t offset,
-                       int k) {
+std::string stagedCode(int position, std::span<const char* const> codes, const RecordBytes& record, int k) {
   if (position >= 0 && static_cast<std::size_t>(position) < codes.size())
     return codes[static_cast<std::size_t>(position)];
-  return hexText2(static_cast<std::uint32_t>(*module1.ReadByteSum(bytePosition(offset, k), 0)));
+  return hexText2(record[static_cast<std::size_t>(k - 1)]);
 }
 
 // Staging: every field edited as a decimal number or a list position becomes the hex text of a
 // staging box; the sprite number goes through Text7, split into its high and low byte.
-void stage(Form1& form1, const Module1& module1, std::int32_t offset) {
+void stage(Form1& form1, const RecordBytes& record) {
   const int sprite = *wholeNumber(form1.Text1.text());
   std::string spriteHex = hexText(static_cast<std::uint16_t>(sprite));  // -1 gives FFFF
   while (spriteHex.size() < 4) spriteHex.insert(spriteHex.begin(), '0');
@@ -79,9 +79,9 @@ void stage(Form1& form1, const Module1& module1, std::int32_t offset) {
 
   form1.Text10.setText(hexText(static_cast<std::uint32_t>(*wholeNumber(form1.Text5.text()))));
   static constexpr const char* kDirectionCodes[4] = {"00", "04", "02", "06"};
-  form1.Text15.setText(stagedCode(form1.Combo3.position(), kDirectionCodes, module1, offset, recordbyte::kDirection));
+  form1.Text15.setText(stagedCode(form1.Combo3.position(), kDirectionCodes, record, recordbyte::kDirection));
   static constexpr const char* kTypeCodes[3] = {"01", "02", "03"};
-  form1.Text17.setText(stagedCode(form1.Combo2.position(), kTypeCodes, module1, offset, recordbyte::kType));
+  form1.Text17.setText(stagedCode(form1.Combo2.position(), kTypeCodes, record, recordbyte::kType));
   if (const std::optional<int> item = numberIn(form1.Text11, 0, 255)) {
     form1.Text19.setText(hexText(static_cast<std::uint32_t>(*item)));
   }
@@ -120,6 +120,11 @@ const TextBox& sourceOf(const Form1& form1, int k) {
   }
 }
 
+// "The 1 byte written before it was", "The 3 bytes written before it were".
+std::string writtenBefore(std::size_t count) {
+  return count == 1 ? "The 1 byte written before it was" : "The " + std::to_string(count) + " bytes written before it were";
+}
+
 }  // namespace
 
 std::vector<int> bytesToWrite(bool lockOn, int typePosition) {
@@ -138,7 +143,7 @@ void saveRecord(Form1& form1, Module1& module1, MessageBoxes& messages) {
   if (!record || !module1.imageLoaded() || module1.Offsets[static_cast<std::size_t>(*record)] != form1.Text6.text()) {
     return;
   }
-  const std::string& offsetText = form1.Text6.text();
+  const std::string offsetText = form1.Text6.text();
   const std::int32_t offset = recordOffset(*record);
   const std::vector<int> bytes = bytesToWrite(form1.tools_saftey.checked(), form1.Combo2.position());
 
@@ -146,26 +151,52 @@ void saveRecord(Form1& form1, Module1& module1, MessageBoxes& messages) {
     messages.tell(*problem + " Nothing was saved.");
     return;
   }
-  if (const std::optional<std::string> problem = module1.imageWriteProblem()) {
-    messages.tell(*problem + " Nothing was saved.");
+  // One open for the whole save, checked to be the loaded image before anything is written.
+  const std::variant<int, std::string> opened = module1.openForSave();
+  if (const auto* problem = std::get_if<std::string>(&opened)) {
+    messages.tell(*problem + " Nothing was saved. Load it again.");
     return;
   }
+  const int file = std::get<int>(opened);
+  RecordBytes before{};  // what the bytes about to be replaced hold, to put back on a failure
   try {
-    stage(form1, module1, offset);
+    before = module1.ReadRecord(offset);
   } catch (const ImageReadError& error) {
+    module1.files.close(file);
     messages.tell(std::string(error.what()) + " Nothing was saved.");
     return;
   }
+  stage(form1, before);
 
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const int k = bytes[i];
-    if (const std::error_code error = module1.PutHexByte(bytePosition(offset, k), sourceOf(form1, k))) {
-      messages.tell("Byte +" + std::to_string(k) + " of the record at offset " + offsetText +
-                    " could not be written to " + module1.RomPath + ": " + error.message() + ". " +
-                    (i == 0 ? std::string("Nothing was saved.")
-                            : std::to_string(i) + " bytes of the record before it were written."));
-      return;
+    const std::error_code error = module1.PutHexByte(file, bytePosition(offset, k), sourceOf(form1, k));
+    if (!error) continue;
+    std::string told = "Byte +" + std::to_string(k) + " of the record at offset " + offsetText +
+                       " could not be written to " + module1.RomPath + ": " + error.message() + ". ";
+    if (i == 0) {
+      told += "Nothing was saved.";
+    } else {
+      bool restored = true;
+      for (std::size_t j = i; j-- > 0;) {
+        const int written = bytes[j];
+        restored = !module1.files.putByte(file, bytePosition(offset, written),
+                                          before[static_cast<std::size_t>(written - 1)]) &&
+                   restored;
+      }
+      restored = !module1.files.sync(file) && restored;
+      told += writtenBefore(i) + (restored ? " put back: the record is as it was."
+                                           : " not all put back: the record may hold some of the new values.");
     }
+    module1.files.close(file);
+    messages.tell(told);
+    return;
+  }
+  const std::error_code flushed = module1.files.sync(file);
+  module1.files.close(file);
+  if (flushed) {
+    messages.tell("The record at offset " + offsetText + " was written to " + module1.RomPath +
+                  ", but it could not be flushed to the disk: " + flushed.message() + ". It may not be saved.");
   }
 }
 

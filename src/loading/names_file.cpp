@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "editor/window_model.h"
+#include "image/entity_table.h"
+
 namespace quillmoor {
 
 namespace {
@@ -12,8 +15,13 @@ void appendUtf8(std::string& out, std::uint32_t code) {
   } else if (code < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (code >> 6)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
+  } else if (code < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
@@ -24,6 +32,34 @@ constexpr std::uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201
                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Code points of UTF-16 text in the given byte order; unpaired surrogates and a lone last byte
+// become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+  constexpr std::uint32_t kReplacement = 0xFFFD;
+  const auto unit = [&](std::size_t at) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return static_cast<std::uint32_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t at = 0;
+  for (; at + 1 < bytes.size(); at += 2) {
+    const std::uint32_t code = unit(at);
+    if (code >= 0xD800 && code <= 0xDBFF && at + 3 < bytes.size()) {
+      const std::uint32_t low = unit(at + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        appendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+        at += 2;
+        continue;
+      }
+    }
+    appendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? kReplacement : code);
+  }
+  if (at < bytes.size()) appendUtf8(out, kReplacement);
+  return out;
+}
 
 }  // namespace
 
@@ -76,6 +112,41 @@ std::string decodeNameLine(std::string_view raw) {
     }
   }
   return out;
+}
+
+std::string withoutByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return utf16ToUtf8(bytes.substr(2), true);
+  if (bytes.starts_with("\xFE\xFF")) return utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return std::string(bytes);
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+std::variant<std::vector<std::string>, TooManyNames, NameTooLong> parseNamesFile(std::string_view bytes) {
+  const std::string text = withoutByteOrderMark(bytes);
+  const std::vector<std::string_view> lines = splitLines(text);
+  if (lines.size() > static_cast<std::size_t>(kSpriteNameLines)) return TooManyNames{};
+  std::vector<std::string> names(kSpriteNameLines + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string name = decodeNameLine(lines[i]);
+    if (characterCount(name) > kNameMaxCharacters) return NameTooLong{i + 1};
+    names[i + 1] = std::move(name);
+  }
+  return names;
 }
 
 }  // namespace quillmoor

@@ -30,22 +30,23 @@ std::variant<std::vector<std::string>, Failure> readSpriteNames(FileTable& files
   if (const std::error_code error = files.open(number, path, FileTable::Mode::Input)) {
     return Failure("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
   }
-  std::vector<std::string> names(kSpriteNameLines + 1);
-  int line = 1;
-  while (!files.eof(number)) {
-    const std::optional<std::string> text = files.lineInput(number);
-    if (!text) break;
-    if (line > kSpriteNameLines) {
-      files.close(number);
-      return Failure("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) + " lines.");
-    }
-    std::string_view raw = *text;
-    if (line == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);  // a byte-order mark
-    names[static_cast<std::size_t>(line)] = decodeNameLine(raw);
-    ++line;
-  }
+  std::string bytes;
+  const std::error_code error = files.readAll(number, kNamesFileMaxBytes, bytes);
   files.close(number);
-  return names;
+  if (error == std::errc::file_too_large) {
+    return Failure("The sprite-name file " + path + " is larger than " + std::to_string(kNamesFileMaxBytes / 1024) +
+                   " KiB (" + std::to_string(kNamesFileMaxBytes) + " bytes), the most it may hold.");
+  }
+  if (error) return Failure("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
+  auto parsed = parseNamesFile(bytes);
+  if (std::holds_alternative<TooManyNames>(parsed)) {
+    return Failure("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) + " lines.");
+  }
+  if (const auto* tooLong = std::get_if<NameTooLong>(&parsed)) {
+    return Failure("Line " + std::to_string(tooLong->line) + " of the sprite-name file " + path +
+                   " is longer than " + std::to_string(kNameMaxCharacters) + " characters, the most a name may have.");
+  }
+  return std::move(std::get<std::vector<std::string>>(parsed));
 }
 
 std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string& programDirectory,
@@ -72,16 +73,17 @@ std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string&
 
   // The sprite numbers of every record are checked before anything changes; the table is read
   // in one go for that and not kept.
-  const std::optional<std::vector<std::uint8_t>> table =
-      files.getBytes(load.romFile, kTableOffset + 1, static_cast<std::size_t>(kTableBytes));
-  if (!table) return fail("The entity table of " + romPath + " cannot be read.");
+  std::vector<std::uint8_t> table(static_cast<std::size_t>(kTableBytes));
+  if (const std::error_code error = files.readBytes(load.romFile, kTableOffset + 1, table)) {
+    return fail("The entity table of " + romPath + " cannot be read: " + error.message() + ".");
+  }
   load.offsets.reserve(kRecordCount);
   load.entries.reserve(kRecordCount);
   for (int record = 0; record < kRecordCount; ++record) {
     load.offsets.push_back(hexText(static_cast<std::uint32_t>(recordOffset(record))));
     const auto at = static_cast<std::size_t>(kRecordSize * record);
     const int sprite =
-        spriteNumber((*table)[at + recordbyte::kSpriteLow - 1], (*table)[at + recordbyte::kSpriteHigh - 1]);
+        spriteNumber(table[at + recordbyte::kSpriteLow - 1], table[at + recordbyte::kSpriteHigh - 1]);
     if (sprite < kLowestSprite || sprite > kHighestSprite) {
       return fail("The record at offset " + load.offsets.back() + " of " + romPath + " has sprite number " +
                   std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +

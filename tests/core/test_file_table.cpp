@@ -1,10 +1,13 @@
 // Byte access to the image: the file table, the table's geometry, ReadByteSum and PutHexByte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/module1.h"
@@ -129,41 +132,96 @@ TEST(FileTable, RefusesADirectoryInEveryMode) {
   }
 }
 
-TEST(FileTable, LineInputEndsALineAtCrLfAtCrAloneAndAtLfAlone) {
-  const struct {
-    const char* edge;
-    std::string content;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
-      {"CR only", "one\rtwo\r", {"one", "two"}},
-      {"LF only", "one\ntwo\n", {"one", "two"}},
-      {"mixed", "a\r\nb\rc\nd\r\n", {"a", "b", "c", "d"}},
-      {"final line without a break", "one\ntwo", {"one", "two"}},
-      {"empty lines", "\n\r\n\r", {"", "", ""}},
-      {"empty line between names", "a\r\n\r\nb", {"a", "", "b"}},
-      {"LF then CR is two breaks", "a\n\rb", {"a", "", "b"}},
-      {"a lone CR at the very end", "a\r", {"a"}},
-      {"empty file", "", {}},
-      {"CR LF split by the read-ahead", std::string(65535, 'x') + "\r\nnext", {std::string(65535, 'x'), "next"}},
-      {"long line", std::string(200000, 'y') + "\n", {std::string(200000, 'y')}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.edge);
-    TempDir dir;
-    writeText(dir / "names", c.content);
-    FileTable files;
-    ASSERT_FALSE(files.open(1, (dir / "names").string(), FileTable::Mode::Input));
-    std::vector<std::string> lines;
-    while (!files.eof(1) && lines.size() < 10) {
-      const std::optional<std::string> line = files.lineInput(1);
-      ASSERT_TRUE(line.has_value());
-      lines.push_back(*line);
+TEST(FileTable, NeverOpensOrWaitsOnAFifoADeviceOrASocket) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const FileTable::Mode mode : {FileTable::Mode::BinaryRead, FileTable::Mode::BinaryWrite, FileTable::Mode::Input}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    for (const std::string& path : {(dir / "fifo").string(), std::string("/dev/null")}) {
+      SCOPED_TRACE(path);
+      FileTable files;
+      const std::error_code error = files.open(1, path, mode);  // a blocking open would hang the test here
+      EXPECT_EQ(error, make_error_code(FileError::NotARegularFile));
+      EXPECT_EQ(error.message(), "it is not a regular file");
+      EXPECT_FALSE(files.isOpen(1));
     }
-    EXPECT_EQ(lines, c.lines);
-    EXPECT_TRUE(files.eof(1));
-    EXPECT_EQ(files.lineInput(1), std::nullopt) << "no line past the end";
   }
+}
+
+TEST(FileTable, ReadsARunOfBytesOrSaysWhereTheFileEnds) {
+  TempDir dir;
+  const std::vector<std::uint8_t> bytes = pattern(20);
+  writeFile(dir / "a", bytes);
+  FileTable files;
+  ASSERT_FALSE(files.open(1, (dir / "a").string(), FileTable::Mode::BinaryRead));
+  std::vector<std::uint8_t> run(17);
+  EXPECT_FALSE(files.readBytes(1, 4, run));
+  EXPECT_EQ(run, std::vector<std::uint8_t>(bytes.begin() + 3, bytes.end()));
+  EXPECT_EQ(files.readBytes(1, 5, run), make_error_code(FileError::EndsBeforeTheBytes)) << "one byte short";
+  EXPECT_EQ(files.readBytes(1, 21, std::span<std::uint8_t>(run.data(), 1)), make_error_code(FileError::EndsBeforeTheBytes));
+  EXPECT_TRUE(files.readBytes(1, 0, run)) << "position 0 is before the file";
+  EXPECT_TRUE(files.readBytes(2, 1, run)) << "number not open";
+}
+
+TEST(FileTable, ReadsAnInputFileWholeUpToItsLimit) {
+  TempDir dir;
+  FileTable files;
+  for (const std::size_t size : {0u, 1u, 99u, 100u}) {
+    SCOPED_TRACE(size);
+    writeText(dir / "t", std::string(size, 'n'));
+    ASSERT_FALSE(files.open(1, (dir / "t").string(), FileTable::Mode::Input));
+    std::string text = "untouched";
+    EXPECT_FALSE(files.readAll(1, 100, text));
+    EXPECT_EQ(text, std::string(size, 'n'));
+    files.close(1);
+  }
+  writeText(dir / "t", std::string(101, 'n'));
+  ASSERT_FALSE(files.open(1, (dir / "t").string(), FileTable::Mode::Input));
+  std::string text = "untouched";
+  EXPECT_EQ(files.readAll(1, 100, text), std::errc::file_too_large);
+  EXPECT_EQ(text, "untouched");
+}
+
+TEST(FileTable, TellsTheSameFileThroughEveryPathAndAnotherFileApart) {
+  TempDir dir;
+  writeFile(dir / "a", pattern(4));
+  writeFile(dir / "b", pattern(4));
+  std::filesystem::create_symlink(dir / "a", dir / "link");
+  FileTable files;
+  ASSERT_FALSE(files.open(1, (dir / "a").string(), FileTable::Mode::BinaryRead));
+  ASSERT_FALSE(files.open(2, (dir / "link").string(), FileTable::Mode::BinaryWrite));
+  ASSERT_FALSE(files.open(3, (dir / "b").string(), FileTable::Mode::BinaryWrite));
+  ASSERT_TRUE(files.identity(1).has_value());
+  EXPECT_EQ(files.identity(1), files.identity(2));
+  EXPECT_NE(files.identity(1), files.identity(3));
+  std::filesystem::rename(dir / "b", dir / "a");  // the open number keeps its file
+  ASSERT_FALSE(files.open(4, (dir / "a").string(), FileTable::Mode::BinaryWrite));
+  EXPECT_NE(files.identity(1), files.identity(4));
+  EXPECT_EQ(files.identity(3), files.identity(4));
+  EXPECT_EQ(files.identity(5), std::nullopt);
+}
+
+TEST(FileTable, AFailedWriteThroughTheSeamWritesNothing) {
+  TempDir dir;
+  const std::vector<std::uint8_t> bytes = pattern(10);
+  writeFile(dir / "a", bytes);
+  FileTable files;
+  ASSERT_FALSE(files.open(1, (dir / "a").string(), FileTable::Mode::BinaryWrite));
+  std::vector<std::int64_t> asked;
+  files.writeFault = [&asked](std::int64_t position) {
+    asked.push_back(position);
+    return asked.size() == 2 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code{};
+  };
+  EXPECT_FALSE(files.putByte(1, 1, 0xA1));
+  EXPECT_EQ(files.putByte(1, 2, 0xA2), std::errc::no_space_on_device);
+  EXPECT_FALSE(files.putByte(1, 3, 0xA3));
+  EXPECT_FALSE(files.sync(1));
+  files.close(1);
+  EXPECT_EQ(asked, (std::vector<std::int64_t>{1, 2, 3}));
+  std::vector<std::uint8_t> expected = bytes;
+  expected[0] = 0xA1;
+  expected[2] = 0xA3;
+  EXPECT_EQ(readFile(dir / "a"), expected);
 }
 
 TEST(EntityTable, PlacesEveryRecordSeventeenBytesApartFromF8B96) {
@@ -240,6 +298,19 @@ TEST_F(ImageAccess, ReadByteSumPastTheEndFails) {
   EXPECT_THROW(module1.ReadByteSum(64, 1), ImageReadError);
 }
 
+TEST_F(ImageAccess, ReadRecordReadsSeventeenBytesOrNamesTheRecordAndWhy) {
+  EXPECT_EQ(module1.ReadRecord(10)[0], bytes[10]) << "byte +1 is at offset + 1, which is file offset 10";
+  const RecordBytes last = module1.ReadRecord(64 - 17);
+  EXPECT_TRUE(std::equal(last.begin(), last.end(), bytes.end() - 17));
+  try {
+    module1.ReadRecord(64 - 16);
+    FAIL() << "the record's last byte lies past the end";
+  } catch (const ImageReadError& error) {
+    EXPECT_EQ(std::string(error.what()), "The record at offset 30 of " + path().string() +
+                                             " cannot be read: the file ends before it.");
+  }
+}
+
 TEST_F(ImageAccess, PutHexByteWritesTheHexReadingOfTheBoxText) {
   const struct {
     const char* edge;
@@ -263,9 +334,11 @@ TEST_F(ImageAccess, PutHexByteWritesTheHexReadingOfTheBoxText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
     writeFile(path(), bytes);
+    const int file = module1.files.freeFile();
+    ASSERT_FALSE(module1.files.open(file, path().string(), FileTable::Mode::BinaryWrite));
     TextBox box("Text2", {}, c.text);
-    const int freeBefore = module1.files.freeFile();
-    const std::error_code error = module1.PutHexByte(position, box);
+    const std::error_code error = module1.PutHexByte(file, position, box);
+    module1.files.close(file);
     std::vector<std::uint8_t> expected = bytes;
     if (c.written) {
       EXPECT_FALSE(error) << error.message();
@@ -274,7 +347,6 @@ TEST_F(ImageAccess, PutHexByteWritesTheHexReadingOfTheBoxText) {
       EXPECT_TRUE(error) << "a reading outside 0..255 is reported";
     }
     EXPECT_EQ(readFile(path()), expected);
-    EXPECT_EQ(module1.files.freeFile(), freeBefore) << "the write's own file is closed again";
     if (c.written) {
       EXPECT_EQ(module1.ReadByteSum(position, 0), *c.written) << "the read handle sees it at once";
     }
@@ -282,45 +354,122 @@ TEST_F(ImageAccess, PutHexByteWritesTheHexReadingOfTheBoxText) {
 }
 
 TEST_F(ImageAccess, PutHexByteNeverGrowsTheImage) {
+  const int file = module1.files.freeFile();
+  ASSERT_FALSE(module1.files.open(file, path().string(), FileTable::Mode::BinaryWrite));
   TextBox box("Text2", {}, "AB");
-  EXPECT_TRUE(module1.PutHexByte(65, box));
+  EXPECT_TRUE(module1.PutHexByte(file, 65, box));
   EXPECT_EQ(readFile(path()), bytes);
-  EXPECT_FALSE(module1.PutHexByte(64, box));
+  EXPECT_FALSE(module1.PutHexByte(file, 64, box));
   EXPECT_EQ(readFile(path()).size(), 64u);
 }
 
-TEST_F(ImageAccess, PutHexByteOnAnImageThatCannotBeWrittenReportsAndWritesNothing) {
-  TextBox box("Text2", {}, "AB");
+// openForSave on a full-size image loaded under RomFile, then changed under the editor.
+class OpenForSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image = makeImage();
+    writeFile(path(), image);
+    load(path());
+  }
+  // The image at the path opened for reading under RomFile, as a load leaves it.
+  void load(const std::filesystem::path& at) {
+    if (module1.RomFile != 0) module1.files.close(module1.RomFile);
+    module1.RomPath = at.string();
+    module1.RomFile = module1.files.freeFile();
+    ASSERT_FALSE(module1.files.open(module1.RomFile, module1.RomPath, FileTable::Mode::BinaryRead));
+  }
+  std::filesystem::path path() const { return dir / "image.sfc"; }
+  // The message of a refused open, which leaves no file but the image's open.
+  std::string refusal() {
+    const std::variant<int, std::string> opened = module1.openForSave();
+    EXPECT_EQ(openFileNumbers(module1.files), std::vector<int>{module1.RomFile});
+    if (const auto* message = std::get_if<std::string>(&opened)) return *message;
+    ADD_FAILURE() << "the image was opened for the save";
+    module1.files.close(std::get<int>(opened));
+    return "";
+  }
+
+  TempDir dir;
+  std::vector<std::uint8_t> image;
+  Module1 module1;
+};
+
+TEST_F(OpenForSave, OpensTheLoadedImageOnceThroughAnyPathToIt) {
+  std::filesystem::create_symlink(path(), dir / "link.sfc");
+  for (const std::filesystem::path& through : {path(), dir / "link.sfc"}) {
+    SCOPED_TRACE(through.string());
+    module1.RomPath = through.string();
+    const std::variant<int, std::string> opened = module1.openForSave();
+    ASSERT_TRUE(std::holds_alternative<int>(opened)) << std::get<std::string>(opened);
+    EXPECT_EQ(openFileNumbers(module1.files), (std::vector<int>{module1.RomFile, std::get<int>(opened)}));
+    module1.files.close(std::get<int>(opened));
+  }
+}
+
+TEST_F(OpenForSave, RefusesAnotherFileAtThePathAndWritesNothing) {
+  const std::string p = path().string();
+  const std::vector<std::uint8_t> other(image.size(), 0x42);
+  {
+    SCOPED_TRACE("another file renamed over the image");
+    writeFile(dir / "other.sfc", other);
+    std::filesystem::rename(dir / "other.sfc", path());
+    EXPECT_EQ(refusal(), p + " is no longer the image that was loaded: it was replaced or moved.");
+    EXPECT_TRUE(sameBytes(other, readImage(path())));
+  }
+  {
+    SCOPED_TRACE("a symlink to the image swapped for one to another file");
+    writeFile(path(), image);
+    std::filesystem::create_symlink(path(), dir / "link.sfc");
+    load(dir / "link.sfc");
+    writeFile(dir / "other.sfc", other);
+    std::filesystem::remove(dir / "link.sfc");
+    std::filesystem::create_symlink(dir / "other.sfc", dir / "link.sfc");
+    EXPECT_EQ(refusal(), module1.RomPath + " is no longer the image that was loaded: it was replaced or moved.");
+    EXPECT_TRUE(sameBytes(other, readImage(dir / "other.sfc")));
+    EXPECT_TRUE(sameBytes(image, readImage(path())));
+  }
+}
+
+TEST_F(OpenForSave, RefusesWhatCannotBeWrittenWithoutWaitingOrCreating) {
+  const std::string p = path().string();
   {
     SCOPED_TRACE("image removed");
     std::filesystem::remove(path());
-    EXPECT_TRUE(module1.PutHexByte(5, box));
-    EXPECT_FALSE(std::filesystem::exists(path())) << "the write must not create the file";
+    EXPECT_EQ(refusal(), p + " cannot be opened for writing: No such file or directory.");
+    EXPECT_FALSE(std::filesystem::exists(path())) << "the save must not create the file";
+  }
+  {
+    SCOPED_TRACE("a FIFO at the path, with no reader: an open for writing would wait for good");
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    EXPECT_EQ(refusal(), p + " cannot be opened for writing: it is not a regular file.");
+    std::filesystem::remove(path());
   }
   {
     SCOPED_TRACE("image is now a directory");
     std::filesystem::create_directory(path());
-    EXPECT_TRUE(module1.PutHexByte(5, box));
-    EXPECT_TRUE(std::filesystem::is_directory(path()));
+    EXPECT_EQ(refusal(), p + " cannot be opened for writing: Is a directory.");
     std::filesystem::remove(path());
   }
   {
     SCOPED_TRACE("path through a file");
-    writeFile(path(), bytes);
+    writeFile(path(), image);
     module1.RomPath = (path() / "inner").string();
-    EXPECT_TRUE(module1.PutHexByte(5, box));
-    EXPECT_EQ(readFile(path()), bytes);
+    EXPECT_EQ(refusal(), module1.RomPath + " cannot be opened for writing: Not a directory.");
   }
-  EXPECT_EQ(openFileNumbers(module1.files), std::vector<int>{module1.RomFile});
 }
 
-TEST_F(ImageAccess, PutHexByteOnAReadOnlyImageReportsAndWritesNothing) {
+TEST_F(OpenForSave, RefusesTheImageWhenItNoLongerHoldsTheTable) {
+  std::filesystem::resize_file(path(), kMinimumImageSize - 1);
+  EXPECT_EQ(refusal(), path().string() + " is now shorter than the entity table (1045668 bytes).");
+  EXPECT_EQ(std::filesystem::file_size(path()), static_cast<std::uintmax_t>(kMinimumImageSize - 1));
+}
+
+TEST_F(OpenForSave, ReadOnlyImageIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, a read-only mode does not stop writing";
   std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
-  TextBox box("Text2", {}, "AB");
-  EXPECT_TRUE(module1.PutHexByte(5, box));
+  EXPECT_EQ(refusal(), path().string() + " cannot be opened for writing: Permission denied.");
   std::filesystem::permissions(path(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(readFile(path()), bytes);
+  EXPECT_TRUE(sameBytes(image, readImage(path())));
 }
 
 }  // namespace
