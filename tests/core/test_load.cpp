@@ -2,6 +2,7 @@
 // failure refused with one message and nothing changed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,6 +98,17 @@ TEST_F(LoadTest, ARecordIsListedUnderTheLineOfItsSpriteNumberPlusTwo) {
   }
 }
 
+// The text as UTF-16 with its byte-order mark.
+std::string utf16(const std::u16string& text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
 // Records 0..3 carry sprite numbers -1, 0, 1 and 926: lines 1, 2, 3 and 928.
 std::vector<std::uint8_t> fourLineImage() {
   return imageWith({{0, makeRecord(1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)},
@@ -125,6 +137,12 @@ TEST_F(LoadTest, ReadsNamesFilesFromAnySystem) {
       {"928 lines", namesText(928), {"name1", "name2", "name3", "name928"}},
       {"928 lines, CR only", namesText(928, "\r"), {"name1", "name2", "name3", "name928"}},
       {"928 lines, the last without a break", namesText(927) + "last", {"name1", "name2", "name3", "last"}},
+      {"a name of 255 characters, the longest", std::string(255, 'x') + "\n\xC3\xA9" + std::string(254, 'y') + "\n",
+       {std::string(255, 'x'), "\xC3\xA9" + std::string(254, 'y'), "", ""}},
+      {"UTF-16 little-endian with its mark", utf16(u"alpha\r\nb\u00E9ta\r\n\U0001F600\r\n", true),
+       {"alpha", "b\xC3\xA9ta", "\xF0\x9F\x98\x80", ""}},
+      {"UTF-16 big-endian with its mark", utf16(u"alpha\nb\u00E9ta\ngamma", false), {"alpha", "b\xC3\xA9ta", "gamma", ""}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "alpha\nbeta\n", {"alpha", "beta", "", ""}},
   };
   const std::filesystem::path image = *shared / "four.sfc";
   writeFile(image, fourLineImage());
@@ -184,6 +202,16 @@ std::vector<std::uint8_t> withSprite(int record, int low, int high) {
   std::vector<std::uint8_t> image = makeImage();
   image[static_cast<std::size_t>(recordOffset(record) + 1)] = static_cast<std::uint8_t>(low);
   image[static_cast<std::size_t>(recordOffset(record) + 2)] = static_cast<std::uint8_t>(high);
+  return image;
+}
+
+// Every record names sprite -1, line 1 of the names file: each entry would copy that line.
+std::vector<std::uint8_t> everySpriteMinus1() {
+  std::vector<std::uint8_t> image = makeImage();
+  for (int r = 0; r < 1582; ++r) {
+    image[static_cast<std::size_t>(recordOffset(r) + 1)] = 0xFF;
+    image[static_cast<std::size_t>(recordOffset(r) + 2)] = 0xFF;
+  }
   return image;
 }
 
@@ -250,6 +278,49 @@ const LoadFailure kFailures[] = {
        return otherGoodImage(h);
      },
      [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "928"}; }},
+    {"ImageIsAFifo", false,  // an open for reading would wait for a writer for good
+     [](EditorHarness& h) {
+       EXPECT_EQ(::mkfifo(h.imagePath("fifo.sfc").c_str(), 0600), 0);
+       return h.imagePath("fifo.sfc");
+     },
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("fifo.sfc").string() + " cannot be opened for reading: it is not a "
+                                                                           "regular file."};
+     }},
+    {"NamesFileIsAFifo", false,
+     [](EditorHarness& h) {
+       std::filesystem::remove(h.namesPath());
+       EXPECT_EQ(::mkfifo(h.namesPath().c_str(), 0600), 0);
+       return otherGoodImage(h);
+     },
+     [](EditorHarness& h) {
+       return std::vector<std::string>{"The sprite-name file " + h.namesPath().string() +
+                                       " cannot be read: it is not a regular file."};
+     }},
+    {"NamesFileWithAnEightMebibyteFirstLine", false,
+     [](EditorHarness& h) {
+       writeText(h.namesPath(), std::string(8 << 20, 'n') + "\n" + namesText(900));
+       return writeBad(h, everySpriteMinus1());
+     },
+     [](EditorHarness& h) {
+       return std::vector<std::string>{"The sprite-name file " + h.namesPath().string() +
+                                       " is larger than 256 KiB (262144 bytes), the most it may hold."};
+     }},
+    {"NamesFileOneByteOverTheLimit", false,
+     [](EditorHarness& h) {
+       writeText(h.namesPath(), std::string(262144 - 2, 'n') + "\r\n" + "x");
+       return otherGoodImage(h);
+     },
+     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "262144"}; }},
+    {"NamesFileWithALineOf256Characters", false,
+     [](EditorHarness& h) {
+       writeText(h.namesPath(), "one\r\ntwo\r\n" + std::string(256, 'n') + "\r\nfour\r\n");
+       return writeBad(h, everySpriteMinus1());
+     },
+     [](EditorHarness& h) {
+       return std::vector<std::string>{"Line 3 of the sprite-name file " + h.namesPath().string() +
+                                       " is longer than 255 characters, the most a name may have."};
+     }},
     {"Sprite927", false, [](EditorHarness& h) { return writeBad(h, withSprite(700, 0x9F, 0x03)); },
      [](EditorHarness& h) {
        return std::vector<std::string>{h.imagePath("bad.sfc").string(), offsetTextOf(700), "927"};

@@ -190,5 +190,41 @@ TEST(RecordDisplay, ARecordThatCanNoLongerBeReadIsReportedOnce) {
   EXPECT_EQ(h.form1.Text16.text(), "AA");
 }
 
+TEST(RecordDisplay, ARecordCutOffByTheEndOfTheFileShowsNoRecordAndCannotBeSaved) {
+  for (const bool lockOn : {true, false}) {
+    SCOPED_TRACE(lockOn ? "lock on" : "lock off");
+    EditorHarness h;
+    const std::vector<std::uint8_t> image = displayImage();
+    h.loadImage(image);
+    h.setLock(lockOn);
+    h.show(kLeftRecord);  // every field differs from record 200's
+    std::filesystem::resize_file(h.imagePath(), static_cast<std::uintmax_t>(recordOffset(200) + 9));
+    std::vector<Shown> whileTold;
+    h.messages.onShow = [&](const MessageRequest&) { whileTold.push_back(shownOf(h.form1)); };
+    h.show(200);
+
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"The record at offset " + offsetTextOf(200) + " of " +
+                                                           h.imagePath().string() +
+                                                           " cannot be read: the file ends before it."});
+    const Shown none{"", "", "", "", "", "", "", "", "", "", "", -1, -1};
+    ASSERT_EQ(whileTold.size(), 1u);
+    expectShown(none, whileTold[0]);
+    expectShown(none, shownOf(h.form1));
+    EXPECT_EQ(h.form1.Text6.text(), "") << "the Offset box names no record";
+    EXPECT_EQ(h.form1.Combo1.position(), 200) << "the selector stays where the user put it";
+    for (const TextBox* box : {&h.form1.Text11, &h.form1.Text16, &h.form1.Text18}) {
+      EXPECT_EQ(box->enabled(), !lockOn) << box->name() << ": the lock rule for no type";
+    }
+
+    // The file is whole again; a save now has no record to write.
+    writeFile(h.imagePath(), image);
+    h.save();
+    EXPECT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_TRUE(sameBytes(image, readImage(h.imagePath())));
+    h.show(200);
+    EXPECT_EQ(h.form1.Text6.text(), offsetTextOf(200)) << "shown again once it can be read";
+  }
+}
+
 }  // namespace
 }  // namespace quillmoor::testing

@@ -2,6 +2,7 @@
 // refusal with the image left as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -379,13 +380,23 @@ struct BrokenImage {
   bool needsUnprivileged;
   void (*breakIt)(const std::filesystem::path&);
   void (*check)(const std::filesystem::path&);
+  const char* says;  // after the path
 };
 
 void PrintTo(const BrokenImage& c, std::ostream* out) { *out << c.name; }
 
+const std::vector<std::uint8_t>& otherImage() {
+  static const std::vector<std::uint8_t> other(static_cast<std::size_t>(kMinimumImageSize + 64), 0x42);
+  return other;
+}
+
+constexpr const char* kReplaced =
+    " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.";
+
 const BrokenImage kBroken[] = {
     {"Removed", false, [](const std::filesystem::path& p) { std::filesystem::remove(p); },
-     [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; }},
+     [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; },
+     " cannot be opened for writing: No such file or directory. Nothing was saved. Load it again."},
     {"ReplacedByAShortFile", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
@@ -393,22 +404,41 @@ const BrokenImage kBroken[] = {
      },
      [](const std::filesystem::path& p) {
        EXPECT_TRUE(sameBytes(std::vector<std::uint8_t>(1000, 0x42), readFile(p))) << "neither written nor grown";
-     }},
+     },
+     kReplaced},
+    {"AnotherImageRenamedOverIt", false,
+     [](const std::filesystem::path& p) {
+       const std::filesystem::path other = p.string() + ".new";
+       writeFile(other, otherImage());
+       std::filesystem::rename(other, p);
+     },
+     [](const std::filesystem::path& p) { EXPECT_TRUE(sameBytes(otherImage(), readImage(p))) << "not a byte written"; },
+     kReplaced},
     {"TruncatedInPlace", false,
      [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
-     [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); }},
+     [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); },
+     " is now shorter than the entity table (1045668 bytes). Nothing was saved. Load it again."},
     {"MadeADirectory", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
        std::filesystem::create_directory(p);
      },
-     [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); }},
+     [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); },
+     " cannot be opened for writing: Is a directory. Nothing was saved. Load it again."},
+    {"MadeAFifo", false,  // an open for writing would wait for a reader for good
+     [](const std::filesystem::path& p) {
+       std::filesystem::remove(p);
+       ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+     },
+     [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_fifo(p)); },
+     " cannot be opened for writing: it is not a regular file. Nothing was saved. Load it again."},
     {"MadeReadOnly", true,
      [](const std::filesystem::path& p) { std::filesystem::permissions(p, std::filesystem::perms::owner_read); },
      [](const std::filesystem::path& p) {
        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
        EXPECT_TRUE(sameBytes(saveImage(), readFile(p)));
-     }},
+     },
+     " cannot be opened for writing: Permission denied. Nothing was saved. Load it again."},
 };
 
 class SaveToABrokenImage : public SaveTest, public ::testing::WithParamInterface<BrokenImage> {};
@@ -420,12 +450,106 @@ TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
   GetParam().breakIt(h.imagePath());
   h.save();
   ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_NE(h.messages.shown[0].text.find(h.imagePath().string()), std::string::npos) << h.messages.shown[0].text;
+  EXPECT_EQ(h.messages.shown[0].text, h.imagePath().string() + GetParam().says);
   GetParam().check(h.imagePath());
+  EXPECT_EQ(openFileNumbers(h.module1.files), std::vector<int>{h.module1.RomFile}) << "the save's open is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTheLoad, SaveToABrokenImage, ::testing::ValuesIn(kBroken),
                          [](const ::testing::TestParamInfo<BrokenImage>& p) { return std::string(p.param.name); });
+
+TEST(SaveThroughASymlink, WritesTheLoadedImageAndNothingOnceTheLinkPointsElsewhere) {
+  EditorHarness h;
+  writeFile(h.imagePath("real.sfc"), saveImage());
+  std::filesystem::create_symlink(h.imagePath("real.sfc"), h.imagePath("game.sfc"));
+  h.open("game.sfc");
+  ASSERT_TRUE(h.messages.shown.empty());
+  h.show(kPerson);
+  h.edit(h.form1.Text5, "99");
+  h.save();
+  ASSERT_TRUE(h.messages.shown.empty()) << h.messages.shown[0].text;
+  std::vector<std::uint8_t> expected = saveImage();
+  expected[at(kPerson, 5)] = 99;
+  EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath("real.sfc"))));
+
+  writeFile(h.imagePath("other.sfc"), otherImage());
+  std::filesystem::remove(h.imagePath("game.sfc"));
+  std::filesystem::create_symlink(h.imagePath("other.sfc"), h.imagePath("game.sfc"));
+  h.edit(h.form1.Text5, "98");
+  h.save();
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath("game.sfc").string() + kReplaced});
+  EXPECT_TRUE(sameBytes(otherImage(), readImage(h.imagePath("other.sfc")))) << "the other file is not written";
+  EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath("real.sfc")))) << "nor the loaded one";
+}
+
+// The n-th write of a save fails (the file system is full, say); later writes go through.
+class SaveFailingPartWay : public SaveTest {
+ protected:
+  // Fails the writes numbered from `first` to `last` (1-based, counted from the save's first).
+  void failWrites(int first, int last) {
+    writes = 0;
+    h.module1.files.writeFault = [this, first, last](std::int64_t) {
+      ++writes;
+      return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device) : std::error_code{};
+    };
+  }
+  // An Object record with the lock off: all 14 bytes are written, each to a new value.
+  void editEveryField() {
+    h.setLock(false);
+    h.show(kObject);
+    for (auto [box, text] : std::initializer_list<std::pair<TextBox*, const char*>>{
+             {&h.form1.Text1, "926"}, {&h.form1.Text2, "7"},   {&h.form1.Text3, "ff"}, {&h.form1.Text4, "A0"},
+             {&h.form1.Text5, "255"}, {&h.form1.Text11, "200"}, {&h.form1.Text16, "1f"}, {&h.form1.Text18, "E"},
+             {&h.form1.Text12, "3"},  {&h.form1.Text13, "44"},  {&h.form1.Text14, "bb"}}) {
+      put(*box, text);
+    }
+    h.form1.Combo2.userPick(kPerson);
+    h.form1.Combo3.userPick(3);
+  }
+  int writes = 0;
+};
+
+TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
+  const std::vector<int> order = kFourteen;
+  for (std::size_t failing = 1; failing <= order.size(); ++failing) {
+    SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+    editEveryField();
+    h.messages.shown.clear();
+    failWrites(static_cast<int>(failing), static_cast<int>(failing));
+    h.save();
+    EXPECT_TRUE(sameBytes(original, image())) << "the record is as it was";
+    const std::string head = "Byte +" + std::to_string(order[failing - 1]) + " of the record at offset " +
+                             offsetTextOf(kObject) + " could not be written to " + h.imagePath().string() +
+                             ": No space left on device. ";
+    const std::string tail = failing == 1   ? "Nothing was saved."
+                             : failing == 2 ? "The 1 byte written before it was put back: the record is as it was."
+                                            : "The " + std::to_string(failing - 1) +
+                                                  " bytes written before it were put back: the record is as it was.";
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{head + tail});
+    EXPECT_EQ(openFileNumbers(h.module1.files), std::vector<int>{h.module1.RomFile});
+  }
+  h.module1.files.writeFault = {};
+  h.messages.shown.clear();
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";
+  EXPECT_FALSE(sameBytes(original, image()));
+}
+
+TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {
+  editEveryField();
+  failWrites(4, 1000);  // the fourth write fails, and so does every write after it
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_NE(h.messages.shown[0].text.find("The 3 bytes written before it were not all put back: the record may hold "
+                                          "some of the new values."),
+            std::string::npos)
+      << h.messages.shown[0].text;
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kObject, 2)] = 0x9E;  // the first three writes: +2, +3 and +12
+  expected[at(kObject, 3)] = 0x03;
+  expected[at(kObject, 12)] = 0x07;
+  EXPECT_TRUE(sameBytes(expected, image())) << "only what was written and could not be put back differs";
+}
 
 TEST_F(SaveTest, TheRecordSelectorKeepsTheOldSpriteName) {
   const std::vector<std::string> entries = h.form1.Combo1.entries();

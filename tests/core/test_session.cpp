@@ -3,75 +3,17 @@
 // lets the user edit, and, after every save, every byte of the image.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "record_model.h"
 #include "test_support.h"
 
 namespace quillmoor::testing {
 namespace {
 
-// The record layout: record i starts at offset 1018774 + 17 i; byte +k is at that offset + k - 1.
-constexpr std::size_t kTableStart = 1018774;
-constexpr int kStride = 17;
-constexpr int kRecords = 1582;
-constexpr std::size_t kTableEnd = kTableStart + kStride * kRecords;  // one past the last byte
-std::size_t byteAt(int record, int k) { return kTableStart + static_cast<std::size_t>(kStride * record + k - 1); }
-
-std::string upperHex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", value);
-  return text;
-}
-std::string twoDigitHex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02X", value);
-  return text;
-}
-
-// A whole decimal number: an optional minus sign and one or more digits, nothing else.
-std::optional<int> decimalIn(const std::string& text, int lowest, int highest) {
-  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-  if (i == text.size() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (std::size_t j = i; j < text.size(); ++j) {
-    if (text[j] < '0' || text[j] > '9') return std::nullopt;
-    value = value * 10 + (text[j] - '0');
-  }
-  if (i == 1) value = -value;
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
-// One or two hex digits in either case.
-std::optional<int> hexPair(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    if (d < 0) return std::nullopt;
-    value = value * 16 + d;
-  }
-  return value;
-}
-
-int typePositionOf(int code) { return code >= 1 && code <= 3 ? code - 1 : -1; }
-int directionPositionOf(int code) {
-  switch (code) {
-    case 0: return 0;
-    case 4: return 1;
-    case 2: return 2;
-    case 6: return 3;
-    default: return -1;
-  }
-}
-constexpr int kDirectionCodes[] = {0, 4, 2, 6};
+using namespace model;
 
 // Every record different: type codes 0..4 (and a few 7 and 255), valid and invalid
 // directions, sprite numbers -1..926, every other byte at random.
@@ -117,16 +59,11 @@ class Session {
   void save() {
     ++saves;
     const Form1& f = h.form1;
-    const bool writesItem = typePosition == 1 || !lockOn;
-    const bool writesData = !lockOn;
-    const auto sprite = decimalIn(f.Text1.text(), -1, 926);
-    const auto move = decimalIn(f.Text5.text(), 0, 255);
-    const auto item = decimalIn(f.Text11.text(), 0, 255);
-    const auto p12 = hexPair(f.Text2.text()), p11 = hexPair(f.Text3.text()), p10 = hexPair(f.Text4.text());
-    const auto f7 = hexPair(f.Text16.text()), f8 = hexPair(f.Text18.text());
-    const auto d17 = hexPair(f.Text12.text()), d16 = hexPair(f.Text13.text()), d15 = hexPair(f.Text14.text());
-    const bool valid = sprite && move && p12 && p11 && p10 && (!writesItem || (item && f7 && f8)) &&
-                       (!writesData || (d17 && d16 && d15));
+    const Fields fields{f.Text1.text(),  f.Text2.text(),  f.Text3.text(),  f.Text4.text(),
+                        f.Text5.text(),  f.Text11.text(), f.Text16.text(), f.Text18.text(),
+                        f.Text12.text(), f.Text13.text(), f.Text14.text(), typePosition,
+                        directionPosition, lockOn};
+    const bool valid = applySave(expected, shown, fields);
 
     const std::size_t messagesBefore = h.messages.shown.size();
     h.form1.Command2.userPress();
@@ -135,25 +72,6 @@ class Session {
     if (valid) {
       ++written;
       EXPECT_EQ(told, 0u) << "a valid save shows no message: " << h.messages.shown.back().text;
-      const auto put = [&](int k, int value) { expected[byteAt(shown, k)] = static_cast<std::uint8_t>(value); };
-      put(2, *sprite & 0xFF);
-      put(3, (*sprite >> 8) & 0xFF);
-      put(12, *p12);
-      put(11, *p11);
-      put(10, *p10);
-      put(5, *move);
-      if (directionPosition >= 0) put(4, kDirectionCodes[directionPosition]);
-      if (typePosition >= 0) put(1, typePosition + 1);
-      if (writesItem) {
-        put(14, *item);
-        put(7, *f7);
-        put(8, *f8);
-      }
-      if (writesData) {
-        put(17, *d17);
-        put(16, *d16);
-        put(15, *d15);
-      }
     } else {
       EXPECT_EQ(told, 1u) << "a refused save shows one message";
     }
@@ -227,7 +145,7 @@ TEST(RandomSession, EverySaveWritesWhatTheFieldsSayAndNothingElse) {
                       &h.form1.Text11, &h.form1.Text12, &h.form1.Text13, &h.form1.Text14, &h.form1.Text16, &h.form1.Text18};
   const auto token = [&] { return std::string(tokens[rng() % std::size(tokens)]); };
 
-  constexpr int kActions = 6000;
+  constexpr int kActions = 100000;
   for (int step = 0; step < kActions && !::testing::Test::HasFatalFailure(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const unsigned roll = rng() % 100;
@@ -256,8 +174,10 @@ TEST(RandomSession, EverySaveWritesWhatTheFieldsSayAndNothingElse) {
     s.checkControls();
   }
 
-  EXPECT_GT(s.written, 300) << "the session should save often";
-  EXPECT_GT(s.saves - s.written, 100) << "and be refused often";
+  RecordProperty("saves", s.saves);
+  RecordProperty("written", s.written);
+  EXPECT_GT(s.written, 5000) << "the session should save often";
+  EXPECT_GT(s.saves - s.written, 2000) << "and be refused often";
 
   // Bytes +6, +9 and +13, every byte outside the table and the length never change.
   const std::vector<std::uint8_t> final = readImage(h.imagePath());
