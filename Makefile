@@ -1,12 +1,22 @@
 # The two commands:
 #   make run    install what is missing, build, write demo.sfc here if absent, start Quillmoor
 #   make test   install what is missing, build, run every test; then build and test the core
-#               alone, without Qt, in build-nogui/
-#   make clean  remove both build trees
+#               alone, without Qt, in build-nogui/, and every test once more under
+#               AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+#   make fuzz   run each fuzz target with libFuzzer for FUZZ_SECONDS (needs clang:
+#               scripts/install-deps --with-fuzz)
+#   make clean  remove the build trees
 
 ROOT       := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD      := $(ROOT)/build
 BUILD_NOGUI := $(ROOT)/build-nogui
+BUILD_ASAN := $(ROOT)/build-asan
+BUILD_FUZZ := $(ROOT)/build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := names_file texts load save
+# Sanitizer reports end the test that meets them; leaks count as reports.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 # Extra cmake options for both trees, e.g. CMAKE_FLAGS=-DQUILLMOOR_BENCH=OFF
@@ -18,7 +28,8 @@ DEMO       := $(RUN_DIR)/demo.sfc
 # cmake --build runs a make of its own; keep this make's flags and job server out of it.
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
-.PHONY: run test clean deps configure build demo configure-nogui build-nogui test-nogui
+.PHONY: run test clean deps configure build demo configure-nogui build-nogui test-nogui \
+        configure-asan build-asan test-asan fuzz
 
 run: build demo
 	cd "$(RUN_DIR)" && "$(BUILD)/bin/quillmoor"
@@ -26,6 +37,7 @@ run: build demo
 test: build demo
 	ctest --test-dir "$(BUILD)" --output-on-failure -j$(JOBS)
 	$(MAKE) -f "$(ROOT)/Makefile" test-nogui
+	$(MAKE) -f "$(ROOT)/Makefile" test-asan
 
 deps:
 	bash "$(ROOT)/scripts/install-deps"
@@ -49,5 +61,31 @@ build-nogui: configure-nogui
 test-nogui: build-nogui
 	ctest --test-dir "$(BUILD_NOGUI)" --output-on-failure -j$(JOBS)
 
+# The whole suite, core and window tests, built with both sanitizers in a tree of its own.
+configure-asan: deps
+	cmake -S "$(ROOT)" -B "$(BUILD_ASAN)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMOOR_SANITIZE=ON -DQUILLMOOR_BENCH=OFF $(CMAKE_FLAGS)
+
+build-asan: configure-asan
+	$(CMAKE_BUILD) "$(BUILD_ASAN)" -j$(JOBS)
+
+test-asan: build-asan
+	env $(SANITIZER_ENV) ctest --test-dir "$(BUILD_ASAN)" --output-on-failure -j$(JOBS)
+
+# libFuzzer runs: each target for FUZZ_SECONDS, starting from its checked-in corpus; what it
+# finds goes to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>/. The
+# load and save targets write whole images, so their files go to memory when it can hold them.
+fuzz:
+	bash "$(ROOT)/scripts/install-deps" --with-fuzz
+	CXX=clang++ cmake -S "$(ROOT)" -B "$(BUILD_FUZZ)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMOOR_GUI=OFF \
+	  -DQUILLMOOR_BENCH=OFF -DBUILD_TESTING=OFF -DQUILLMOOR_FUZZ=ON $(CMAKE_FLAGS)
+	$(CMAKE_BUILD) "$(BUILD_FUZZ)" -j$(JOBS)
+	@set -e; if [ -d /dev/shm ]; then export TMPDIR=/dev/shm; fi; for target in $(FUZZ_TARGETS); do \
+	  mkdir -p "$(BUILD_FUZZ)/corpus/$$target" "$(BUILD_FUZZ)/findings/$$target"; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  env $(SANITIZER_ENV) "$(BUILD_FUZZ)/bin/quillmoor_fuzz_$$target" -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix="$(BUILD_FUZZ)/findings/$$target/" -print_final_stats=1 \
+	    "$(BUILD_FUZZ)/corpus/$$target" "$(ROOT)/fuzz/corpus/$$target"; \
+	done
+
 clean:
-	rm -rf "$(BUILD)" "$(BUILD_NOGUI)"
+	rm -rf "$(BUILD)" "$(BUILD_NOGUI)" "$(BUILD_ASAN)" "$(BUILD_FUZZ)"

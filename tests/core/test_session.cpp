@@ -75,7 +75,8 @@ class Session {
     } else {
       EXPECT_EQ(told, 1u) << "a refused save shows one message";
     }
-    ASSERT_TRUE(sameBytes(expected, readImage(h.imagePath())))
+    readImageInto(h.imagePath(), actual);
+    ASSERT_TRUE(sameBytes(expected, actual))
         << (valid ? "valid" : "refused") << " save " << saves << " of record " << shown << ", lock "
         << (lockOn ? "on" : "off") << ", type position " << typePosition;
   }
@@ -116,6 +117,7 @@ class Session {
 
   EditorHarness& h;
   std::vector<std::uint8_t> expected;
+  std::vector<std::uint8_t> actual;  // the file as read after a save, its buffer kept between saves
   int shown = 0;
   bool lockOn = true;
   int typePosition = -1;
