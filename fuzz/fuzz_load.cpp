@@ -29,8 +29,8 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const Program& program) {
-  return {program.module1.RomPath,         program.module1.RomFile,          program.form1.Combo1.entries(),
-          program.form1.Combo1.position(), program.form1.Text6.text(),        program.form1.Command2.enabled()};
+  return {program.module1.RomPath,         program.module1.RomFile,    program.form1.Combo1.entries(),
+          program.form1.Combo1.position(), program.form1.Text6.text(), program.form1.Command2.enabled()};
 }
 
 int openFiles(const FileTable& files) {
@@ -104,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t at = static_cast<std::size_t>(recordOffset(record));
     const int sprite = spriteNumber(image[at + 1], image[at + 2]);
     check(sprite >= kLowestSprite && sprite <= kHighestSprite, "every listed sprite names a line");
-    check(entries[static_cast<std::size_t>(record)] ==
-              program.module1.SpriteNames[static_cast<std::size_t>(sprite + 2)],
-          "each record is listed under its sprite's name");
+    check(
+        entries[static_cast<std::size_t>(record)] == program.module1.SpriteNames[static_cast<std::size_t>(sprite + 2)],
+        "each record is listed under its sprite's name");
   }
   check(program.form1.Combo1.position() == 0 && program.form1.Text6.text() == "F8B96", "record 0 is shown");
   const bool directionKnown = image[static_cast<std::size_t>(kTableOffset) + 3] % 2 == 0 &&

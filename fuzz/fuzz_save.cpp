@@ -88,16 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     box->userType(typed);
   }
 
-  const model::Fields fields{form1.Text1.text(),  form1.Text2.text(),  form1.Text3.text(),  form1.Text4.text(),
-                             form1.Text5.text(),  form1.Text11.text(), form1.Text16.text(), form1.Text18.text(),
-                             form1.Text12.text(), form1.Text13.text(), form1.Text14.text(), typePosition,
+  const model::Fields fields{form1.Text1.text(),  form1.Text2.text(),
+                             form1.Text3.text(),  form1.Text4.text(),
+                             form1.Text5.text(),  form1.Text11.text(),
+                             form1.Text16.text(), form1.Text18.text(),
+                             form1.Text12.text(), form1.Text13.text(),
+                             form1.Text14.text(), typePosition,
                              directionPosition,   !lockOff};
   std::vector<std::uint8_t> expected = original();
   const bool valid = model::applySave(expected, record, fields);
   messages.shown.clear();
   form1.Command2.userPress();
-  check(messages.shown.size() == (valid ? 0u : 1u), valid ? "a valid save shows no message"
-                                                          : "a refused save shows one message");
+  check(messages.shown.size() == (valid ? 0u : 1u),
+        valid ? "a valid save shows no message" : "a refused save shows one message");
   check(readWhole(imagePath) == expected, "the image holds exactly what the save must write");
   return 0;
 }

@@ -59,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Numbers from the first bytes, through their texts and back.
   fuzzing::Input input(data, size);
-  const std::uint32_t value = static_cast<std::uint32_t>(input.word()) | (static_cast<std::uint32_t>(input.word()) << 16);
+  const std::uint32_t value =
+      static_cast<std::uint32_t>(input.word()) | (static_cast<std::uint32_t>(input.word()) << 16);
   const std::string hex = hexText(value);
   check(value != 0 || hex == "0", "hexText of zero");
   check(hex.size() == 1 || hex.front() != '0', "hexText has no leading zero");
   check(hex.find_first_not_of("0123456789ABCDEF") == std::string::npos, "hexText is upper-case hex digits");
   check(hexReading(hex) == expectedHexReading(hex), "hexText reads back");
-  check(static_cast<std::uint32_t>(hexReading(hex)) == (hex.size() <= 4 ? static_cast<std::uint32_t>(
-                                                                               static_cast<std::int16_t>(value))
-                                                                         : value),
+  check(static_cast<std::uint32_t>(hexReading(hex)) ==
+            (hex.size() <= 4 ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) : value),
         "hexText reads back as its value");
   const std::uint8_t byte = static_cast<std::uint8_t>(value);
   check(hexText2(byte).size() == 2 && hexByte(hexText2(byte)) == byte, "two-digit hex text of a byte reads back");

@@ -33,18 +33,20 @@ RecordBytes Module1::ReadRecord(std::int32_t offset) const {
 std::variant<int, std::string> Module1::openForSave() {
   const int number = files.freeFile();
   if (std::error_code error = files.open(number, RomPath, FileTable::Mode::BinaryWrite)) {
-    return RomPath + " cannot be opened for writing: " + error.message() + ".";
+    return RomPath + " cannot be opened for writing: " + error.message() + ". Nothing was saved.";
   }
   const std::optional<FileIdentity> written = files.identity(number);
   const std::optional<FileIdentity> loaded = files.identity(RomFile);
   if (!written || !loaded || *written != *loaded) {
     files.close(number);
-    return RomPath + " is no longer the image that was loaded: it was replaced or moved.";
+    return RomPath +
+           " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.";
   }
   const std::optional<std::int64_t> size = files.length(number);
   if (!size || *size < kMinimumImageSize) {
     files.close(number);
-    return RomPath + " is now shorter than the entity table (" + std::to_string(kMinimumImageSize) + " bytes).";
+    return RomPath + " is now shorter than the entity table (" + std::to_string(kMinimumImageSize) +
+           " bytes). Nothing was saved.";
   }
   return number;
 }

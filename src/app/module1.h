@@ -50,7 +50,7 @@ struct Module1 {
   // Opens the image for one save: RomPath opened for writing once (never creating or
   // truncating it), then confirmed, on that open file, to be the file opened at the load
   // (same device and inode) and to hold the whole table. Returns the file number to write
-  // through, or, with nothing opened, the sentence that says why not.
+  // through, or, with nothing opened, the message that says why not and that nothing was saved.
   std::variant<int, std::string> openForSave();
 
   // Writes the byte that the hex reading of the box's text gives at the position, through the

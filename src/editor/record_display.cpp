@@ -30,8 +30,8 @@ int directionPosition(int directionCode) {
 }  // namespace
 
 void showNoRecord(Form1& form1) {
-  for (TextBox* box : {&form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4, &form1.Text5, &form1.Text6, &form1.Text11,
-                       &form1.Text12, &form1.Text13, &form1.Text14, &form1.Text16, &form1.Text18}) {
+  for (TextBox* box : {&form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4, &form1.Text5, &form1.Text6,
+                       &form1.Text11, &form1.Text12, &form1.Text13, &form1.Text14, &form1.Text16, &form1.Text18}) {
     box->setText("");
   }
   form1.Combo2.setPosition(-1);

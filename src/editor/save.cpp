@@ -122,7 +122,8 @@ const TextBox& sourceOf(const Form1& form1, int k) {
 
 // "The 1 byte written before it was", "The 3 bytes written before it were".
 std::string writtenBefore(std::size_t count) {
-  return count == 1 ? "The 1 byte written before it was" : "The " + std::to_string(count) + " bytes written before it were";
+  return count == 1 ? "The 1 byte written before it was"
+                    : "The " + std::to_string(count) + " bytes written before it were";
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ void saveRecord(Form1& form1, Module1& module1, MessageBoxes& messages) {
   // One open for the whole save, checked to be the loaded image before anything is written.
   const std::variant<int, std::string> opened = module1.openForSave();
   if (const auto* problem = std::get_if<std::string>(&opened)) {
-    messages.tell(*problem + " Nothing was saved. Load it again.");
+    messages.tell(*problem);
     return;
   }
   const int file = std::get<int>(opened);

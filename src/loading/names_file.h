@@ -29,8 +29,10 @@ std::string withoutByteOrderMark(std::string_view bytes);
 std::vector<std::string_view> splitLines(std::string_view text);
 
 // Why a names file's text cannot be used.
-struct TooManyNames {};                      // more than 928 lines
-struct NameTooLong { std::size_t line; };    // 1-based; longer than kNameMaxCharacters
+struct TooManyNames {};  // more than 928 lines
+struct NameTooLong {
+  std::size_t line;
+};  // 1-based; longer than kNameMaxCharacters
 
 // The names of the file's text, at index 1..928 (index 0 and the entries past the last line
 // empty), each line decoded with decodeNameLine; or why it cannot be used.

@@ -43,8 +43,8 @@ std::variant<std::vector<std::string>, Failure> readSpriteNames(FileTable& files
     return Failure("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) + " lines.");
   }
   if (const auto* tooLong = std::get_if<NameTooLong>(&parsed)) {
-    return Failure("Line " + std::to_string(tooLong->line) + " of the sprite-name file " + path +
-                   " is longer than " + std::to_string(kNameMaxCharacters) + " characters, the most a name may have.");
+    return Failure("Line " + std::to_string(tooLong->line) + " of the sprite-name file " + path + " is longer than " +
+                   std::to_string(kNameMaxCharacters) + " characters, the most a name may have.");
   }
   return std::move(std::get<std::vector<std::string>>(parsed));
 }
@@ -82,8 +82,7 @@ std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string&
   for (int record = 0; record < kRecordCount; ++record) {
     load.offsets.push_back(hexText(static_cast<std::uint32_t>(recordOffset(record))));
     const auto at = static_cast<std::size_t>(kRecordSize * record);
-    const int sprite =
-        spriteNumber(table[at + recordbyte::kSpriteLow - 1], table[at + recordbyte::kSpriteHigh - 1]);
+    const int sprite = spriteNumber(table[at + recordbyte::kSpriteLow - 1], table[at + recordbyte::kSpriteHigh - 1]);
     if (sprite < kLowestSprite || sprite > kHighestSprite) {
       return fail("The record at offset " + load.offsets.back() + " of " + romPath + " has sprite number " +
                   std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +

@@ -1,6 +1,5 @@
 // Byte access to the image: the file table, the table's geometry, ReadByteSum and PutHexByte.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,7 +123,8 @@ TEST(FileTable, AByteWrittenUnderOneNumberIsReadAtOnceUnderAnother) {
 
 TEST(FileTable, RefusesADirectoryInEveryMode) {
   TempDir dir;
-  for (const FileTable::Mode mode : {FileTable::Mode::BinaryRead, FileTable::Mode::BinaryWrite, FileTable::Mode::Input}) {
+  for (const FileTable::Mode mode :
+       {FileTable::Mode::BinaryRead, FileTable::Mode::BinaryWrite, FileTable::Mode::Input}) {
     SCOPED_TRACE(static_cast<int>(mode));
     FileTable files;
     EXPECT_EQ(files.open(1, dir.str(), mode), std::make_error_code(std::errc::is_a_directory));
@@ -135,7 +135,8 @@ TEST(FileTable, RefusesADirectoryInEveryMode) {
 TEST(FileTable, NeverOpensOrWaitsOnAFifoADeviceOrASocket) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  for (const FileTable::Mode mode : {FileTable::Mode::BinaryRead, FileTable::Mode::BinaryWrite, FileTable::Mode::Input}) {
+  for (const FileTable::Mode mode :
+       {FileTable::Mode::BinaryRead, FileTable::Mode::BinaryWrite, FileTable::Mode::Input}) {
     SCOPED_TRACE(static_cast<int>(mode));
     for (const std::string& path : {(dir / "fifo").string(), std::string("/dev/null")}) {
       SCOPED_TRACE(path);
@@ -158,7 +159,8 @@ TEST(FileTable, ReadsARunOfBytesOrSaysWhereTheFileEnds) {
   EXPECT_FALSE(files.readBytes(1, 4, run));
   EXPECT_EQ(run, std::vector<std::uint8_t>(bytes.begin() + 3, bytes.end()));
   EXPECT_EQ(files.readBytes(1, 5, run), make_error_code(FileError::EndsBeforeTheBytes)) << "one byte short";
-  EXPECT_EQ(files.readBytes(1, 21, std::span<std::uint8_t>(run.data(), 1)), make_error_code(FileError::EndsBeforeTheBytes));
+  EXPECT_EQ(files.readBytes(1, 21, std::span<std::uint8_t>(run.data(), 1)),
+            make_error_code(FileError::EndsBeforeTheBytes));
   EXPECT_TRUE(files.readBytes(1, 0, run)) << "position 0 is before the file";
   EXPECT_TRUE(files.readBytes(2, 1, run)) << "number not open";
 }
@@ -306,8 +308,8 @@ TEST_F(ImageAccess, ReadRecordReadsSeventeenBytesOrNamesTheRecordAndWhy) {
     module1.ReadRecord(64 - 16);
     FAIL() << "the record's last byte lies past the end";
   } catch (const ImageReadError& error) {
-    EXPECT_EQ(std::string(error.what()), "The record at offset 30 of " + path().string() +
-                                             " cannot be read: the file ends before it.");
+    EXPECT_EQ(std::string(error.what()),
+              "The record at offset 30 of " + path().string() + " cannot be read: the file ends before it.");
   }
 }
 
@@ -413,7 +415,9 @@ TEST_F(OpenForSave, RefusesAnotherFileAtThePathAndWritesNothing) {
     SCOPED_TRACE("another file renamed over the image");
     writeFile(dir / "other.sfc", other);
     std::filesystem::rename(dir / "other.sfc", path());
-    EXPECT_EQ(refusal(), p + " is no longer the image that was loaded: it was replaced or moved.");
+    EXPECT_EQ(
+        refusal(),
+        p + " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.");
     EXPECT_TRUE(sameBytes(other, readImage(path())));
   }
   {
@@ -424,7 +428,10 @@ TEST_F(OpenForSave, RefusesAnotherFileAtThePathAndWritesNothing) {
     writeFile(dir / "other.sfc", other);
     std::filesystem::remove(dir / "link.sfc");
     std::filesystem::create_symlink(dir / "other.sfc", dir / "link.sfc");
-    EXPECT_EQ(refusal(), module1.RomPath + " is no longer the image that was loaded: it was replaced or moved.");
+    EXPECT_EQ(
+        refusal(),
+        module1.RomPath +
+            " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.");
     EXPECT_TRUE(sameBytes(other, readImage(dir / "other.sfc")));
     EXPECT_TRUE(sameBytes(image, readImage(path())));
   }
@@ -435,39 +442,39 @@ TEST_F(OpenForSave, RefusesWhatCannotBeWrittenWithoutWaitingOrCreating) {
   {
     SCOPED_TRACE("image removed");
     std::filesystem::remove(path());
-    EXPECT_EQ(refusal(), p + " cannot be opened for writing: No such file or directory.");
+    EXPECT_EQ(refusal(), p + " cannot be opened for writing: No such file or directory. Nothing was saved.");
     EXPECT_FALSE(std::filesystem::exists(path())) << "the save must not create the file";
   }
   {
     SCOPED_TRACE("a FIFO at the path, with no reader: an open for writing would wait for good");
     ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
-    EXPECT_EQ(refusal(), p + " cannot be opened for writing: it is not a regular file.");
+    EXPECT_EQ(refusal(), p + " cannot be opened for writing: it is not a regular file. Nothing was saved.");
     std::filesystem::remove(path());
   }
   {
     SCOPED_TRACE("image is now a directory");
     std::filesystem::create_directory(path());
-    EXPECT_EQ(refusal(), p + " cannot be opened for writing: Is a directory.");
+    EXPECT_EQ(refusal(), p + " cannot be opened for writing: Is a directory. Nothing was saved.");
     std::filesystem::remove(path());
   }
   {
     SCOPED_TRACE("path through a file");
     writeFile(path(), image);
     module1.RomPath = (path() / "inner").string();
-    EXPECT_EQ(refusal(), module1.RomPath + " cannot be opened for writing: Not a directory.");
+    EXPECT_EQ(refusal(), module1.RomPath + " cannot be opened for writing: Not a directory. Nothing was saved.");
   }
 }
 
 TEST_F(OpenForSave, RefusesTheImageWhenItNoLongerHoldsTheTable) {
   std::filesystem::resize_file(path(), kMinimumImageSize - 1);
-  EXPECT_EQ(refusal(), path().string() + " is now shorter than the entity table (1045668 bytes).");
+  EXPECT_EQ(refusal(), path().string() + " is now shorter than the entity table (1045668 bytes). Nothing was saved.");
   EXPECT_EQ(std::filesystem::file_size(path()), static_cast<std::uintmax_t>(kMinimumImageSize - 1));
 }
 
 TEST_F(OpenForSave, ReadOnlyImageIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, a read-only mode does not stop writing";
   std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
-  EXPECT_EQ(refusal(), path().string() + " cannot be opened for writing: Permission denied.");
+  EXPECT_EQ(refusal(), path().string() + " cannot be opened for writing: Permission denied. Nothing was saved.");
   std::filesystem::permissions(path(), std::filesystem::perms::owner_all);
   EXPECT_TRUE(sameBytes(image, readImage(path())));
 }

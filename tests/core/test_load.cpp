@@ -1,7 +1,6 @@
 // Loading an image: the record selector filled from the names file, record 0 shown, and every
 // failure refused with one message and nothing changed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,20 +128,30 @@ TEST_F(LoadTest, ReadsNamesFilesFromAnySystem) {
       {"mixed, last line without a break", "alpha\r\nbeta\rgamma", {"alpha", "beta", "gamma", ""}},
       {"empty line keeps its place", "alpha\r\n\r\ngamma\r\n", {"alpha", "", "gamma", ""}},
       {"empty file names every record with the empty text", "", {"", "", "", ""}},
-      {"Windows-1252 bytes", "Caf\xE9\r\n\x80uro\r\n\x93q\x94\r\n", {"Caf\xC3\xA9", "\xE2\x82\xACuro",
-                                                                      "\xE2\x80\x9Cq\xE2\x80\x9D", ""}},
+      {"Windows-1252 bytes",
+       "Caf\xE9\r\n\x80uro\r\n\x93q\x94\r\n",
+       {"Caf\xC3\xA9", "\xE2\x82\xACuro", "\xE2\x80\x9Cq\xE2\x80\x9D", ""}},
       {"UTF-8 kept as it is", "Caf\xC3\xA9\n\xE2\x82\xAC\n", {"Caf\xC3\xA9", "\xE2\x82\xAC", "", ""}},
       {"a cut-off UTF-8 sequence is read as Windows-1252", "Caf\xC3\n", {"Caf\xC3\x83", "", "", ""}},
-      {"each line decoded on its own", "\xE9t\xE9\n\xC3\xA9t\xC3\xA9\n", {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "", ""}},
+      {"each line decoded on its own",
+       "\xE9t\xE9\n\xC3\xA9t\xC3\xA9\n",
+       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "", ""}},
       {"928 lines", namesText(928), {"name1", "name2", "name3", "name928"}},
       {"928 lines, CR only", namesText(928, "\r"), {"name1", "name2", "name3", "name928"}},
       {"928 lines, the last without a break", namesText(927) + "last", {"name1", "name2", "name3", "last"}},
-      {"a name of 255 characters, the longest", std::string(255, 'x') + "\n\xC3\xA9" + std::string(254, 'y') + "\n",
+      {"a name of 255 characters, the longest",
+       std::string(255, 'x') + "\n\xC3\xA9" + std::string(254, 'y') + "\n",
        {std::string(255, 'x'), "\xC3\xA9" + std::string(254, 'y'), "", ""}},
-      {"UTF-16 little-endian with its mark", utf16(u"alpha\r\nb\u00E9ta\r\n\U0001F600\r\n", true),
+      {"UTF-16 little-endian with its mark",
+       utf16(u"alpha\r\nb\u00E9ta\r\n\U0001F600\r\n", true),
        {"alpha", "b\xC3\xA9ta", "\xF0\x9F\x98\x80", ""}},
-      {"UTF-16 big-endian with its mark", utf16(u"alpha\nb\u00E9ta\ngamma", false), {"alpha", "b\xC3\xA9ta", "gamma", ""}},
-      {"UTF-8 with its mark", "\xEF\xBB\xBF" "alpha\nbeta\n", {"alpha", "beta", "", ""}},
+      {"UTF-16 big-endian with its mark",
+       utf16(u"alpha\nb\u00E9ta\ngamma", false),
+       {"alpha", "b\xC3\xA9ta", "gamma", ""}},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBF"
+       "alpha\nbeta\n",
+       {"alpha", "beta", "", ""}},
   };
   const std::filesystem::path image = *shared / "four.sfc";
   writeFile(image, fourLineImage());
@@ -223,13 +232,17 @@ std::filesystem::path otherGoodImage(EditorHarness& h) {
 
 const LoadFailure kFailures[] = {
     {"ImageMissing", false, [](EditorHarness& h) { return h.imagePath("missing.sfc"); },
-     [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("missing.sfc").string(), "No such file"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("missing.sfc").string(), "No such file"};
+     }},
     {"ImageIsADirectory", false,
      [](EditorHarness& h) {
        std::filesystem::create_directory(h.imagePath("folder.sfc"));
        return h.imagePath("folder.sfc");
      },
-     [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("folder.sfc").string(), "directory"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("folder.sfc").string(), "directory"};
+     }},
     {"ImageUnreadable", true,
      [](EditorHarness& h) {
        const auto path = writeBad(h, makeImage());
@@ -238,15 +251,21 @@ const LoadFailure kFailures[] = {
      },
      [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("bad.sfc").string()}; }},
     {"ImageEmpty", false, [](EditorHarness& h) { return writeBad(h, {}); },
-     [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("bad.sfc").string(), "short", "1045668"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("bad.sfc").string(), "short", "1045668"};
+     }},
     {"ImageOneByteShort", false, [](EditorHarness& h) { return writeBad(h, std::vector<std::uint8_t>(1045667, 0)); },
-     [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("bad.sfc").string(), "short", "1045668"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("bad.sfc").string(), "short", "1045668"};
+     }},
     {"NamesFileMissing", false,
      [](EditorHarness& h) {
        std::filesystem::remove(h.namesPath());
        return otherGoodImage(h);
      },
-     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "No such file"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.namesPath().string(), "No such file"};
+     }},
     {"NamesFileIsADirectory", false,
      [](EditorHarness& h) {
        std::filesystem::remove(h.namesPath());
@@ -265,27 +284,34 @@ const LoadFailure kFailures[] = {
        writeText(h.namesPath(), namesText(929));
        return otherGoodImage(h);
      },
-     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "928"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.namesPath().string(), "928"};
+     }},
     {"NamesFileOf928LinesAndOneEmptyLine", false,
      [](EditorHarness& h) {
        writeText(h.namesPath(), namesText(928) + "\r\n");
        return otherGoodImage(h);
      },
-     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "928"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.namesPath().string(), "928"};
+     }},
     {"NamesFileOf929LinesCrOnly", false,
      [](EditorHarness& h) {
        writeText(h.namesPath(), namesText(929, "\r"));
        return otherGoodImage(h);
      },
-     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "928"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.namesPath().string(), "928"};
+     }},
     {"ImageIsAFifo", false,  // an open for reading would wait for a writer for good
      [](EditorHarness& h) {
        EXPECT_EQ(::mkfifo(h.imagePath("fifo.sfc").c_str(), 0600), 0);
        return h.imagePath("fifo.sfc");
      },
      [](EditorHarness& h) {
-       return std::vector<std::string>{h.imagePath("fifo.sfc").string() + " cannot be opened for reading: it is not a "
-                                                                           "regular file."};
+       return std::vector<std::string>{h.imagePath("fifo.sfc").string() +
+                                       " cannot be opened for reading: it is not a "
+                                       "regular file."};
      }},
     {"NamesFileIsAFifo", false,
      [](EditorHarness& h) {
@@ -311,7 +337,9 @@ const LoadFailure kFailures[] = {
        writeText(h.namesPath(), std::string(262144 - 2, 'n') + "\r\n" + "x");
        return otherGoodImage(h);
      },
-     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string(), "262144"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.namesPath().string(), "262144"};
+     }},
     {"NamesFileWithALineOf256Characters", false,
      [](EditorHarness& h) {
        writeText(h.namesPath(), "one\r\ntwo\r\n" + std::string(256, 'n') + "\r\nfour\r\n");
@@ -326,10 +354,13 @@ const LoadFailure kFailures[] = {
        return std::vector<std::string>{h.imagePath("bad.sfc").string(), offsetTextOf(700), "927"};
      }},
     {"SpriteMinus2InTheLastRecord", false, [](EditorHarness& h) { return writeBad(h, withSprite(1581, 0xFE, 0xFF)); },
-     [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("bad.sfc").string(), "FF493", "-2"}; }},
-    {"SpriteMinus32768InTheFirstRecord", false,
-     [](EditorHarness& h) { return writeBad(h, withSprite(0, 0x00, 0x80)); },
-     [](EditorHarness& h) { return std::vector<std::string>{h.imagePath("bad.sfc").string(), "F8B96", "-32768"}; }},
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("bad.sfc").string(), "FF493", "-2"};
+     }},
+    {"SpriteMinus32768InTheFirstRecord", false, [](EditorHarness& h) { return writeBad(h, withSprite(0, 0x00, 0x80)); },
+     [](EditorHarness& h) {
+       return std::vector<std::string>{h.imagePath("bad.sfc").string(), "F8B96", "-32768"};
+     }},
 };
 
 class LoadFailureTest : public LoadTest, public ::testing::WithParamInterface<LoadFailure> {
@@ -342,7 +373,8 @@ class LoadFailureTest : public LoadTest, public ::testing::WithParamInterface<Lo
     h.openPath(path);
     ASSERT_EQ(h.messages.shown.size(), 1u) << "one message";
     const std::string& text = h.messages.shown[0].text;
-    for (const std::string& part : GetParam().parts(h)) EXPECT_TRUE(contains(text, part)) << '"' << text << "\" lacks \"" << part << '"';
+    for (const std::string& part : GetParam().parts(h))
+      EXPECT_TRUE(contains(text, part)) << '"' << text << "\" lacks \"" << part << '"';
     expectSameState(before, captureState(h.program));
   }
   void SetUp() override {

@@ -41,12 +41,25 @@ TEST(NamesFileMarks, DecodeUtf16InEitherByteOrderAndDropAUtf8Mark) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"UTF-16 LE", std::string("\xFF\xFE" "A\0\xE9\0\r\0\n\0", 10), "A\xC3\xA9\r\n"},
+      {"UTF-16 LE",
+       std::string("\xFF\xFE"
+                   "A\0\xE9\0\r\0\n\0",
+                   10),
+       "A\xC3\xA9\r\n"},
       {"UTF-16 BE", std::string("\xFE\xFF\0A\0\xE9\x20\xAC", 8), "A\xC3\xA9\xE2\x82\xAC"},
       {"UTF-16 LE surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
-      {"UTF-16 LE unpaired high surrogate", std::string("\xFF\xFE\x3D\xD8" "A\0", 6), "\xEF\xBF\xBD" "A"},
+      {"UTF-16 LE unpaired high surrogate",
+       std::string("\xFF\xFE\x3D\xD8"
+                   "A\0",
+                   6),
+       "\xEF\xBF\xBD"
+       "A"},
       {"UTF-16 LE lone low surrogate", std::string("\xFF\xFE\x00\xDE", 4), "\xEF\xBF\xBD"},
-      {"UTF-16 LE with a lone last byte", std::string("\xFF\xFE" "A\0B", 5), "A\xEF\xBF\xBD"},
+      {"UTF-16 LE with a lone last byte",
+       std::string("\xFF\xFE"
+                   "A\0B",
+                   5),
+       "A\xEF\xBF\xBD"},
       {"only the UTF-16 mark", "\xFF\xFE", ""},
       {"UTF-8 mark", "\xEF\xBB\xBFname", "name"},
       {"no mark", "name\xFF\xFE", "name\xFF\xFE"},

@@ -18,9 +18,9 @@ struct Shown {
 };
 
 Shown shownOf(const Form1& form1) {
-  return {form1.Text1.text(),  form1.Text2.text(),  form1.Text3.text(),  form1.Text4.text(),
-          form1.Text5.text(),  form1.Text11.text(), form1.Text12.text(), form1.Text13.text(),
-          form1.Text14.text(), form1.Text16.text(), form1.Text18.text(), form1.Combo2.position(),
+  return {form1.Text1.text(),     form1.Text2.text(),  form1.Text3.text(),  form1.Text4.text(),
+          form1.Text5.text(),     form1.Text11.text(), form1.Text12.text(), form1.Text13.text(),
+          form1.Text14.text(),    form1.Text16.text(), form1.Text18.text(), form1.Combo2.position(),
           form1.Combo3.position()};
 }
 
@@ -46,34 +46,42 @@ const struct DisplayCase {
   Record bytes;
   Shown shown;
 } kCases[] = {
-    {"sprite 0F 01, bytes of 0", makeRecord(1, 0x010F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+    {"sprite 0F 01, bytes of 0",
+     makeRecord(1, 0x010F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
      {"271", "00", "00", "00", "0", "0", "0", "0", "0", "0", "0", 0, 0}},
-    {"sprite 09 00, bytes of 255", makeRecord(2, 9, 4, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255),
+    {"sprite 09 00, bytes of 255",
+     makeRecord(2, 9, 4, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255),
      {"9", "FF", "FF", "FF", "255", "255", "FF", "FF", "FF", "FF", "FF", 1, 1}},
-    {"sprite 9E 03, bytes of 5", makeRecord(3, 926, 2, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5),
+    {"sprite 9E 03, bytes of 5",
+     makeRecord(3, 926, 2, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5),
      {"926", "05", "05", "05", "5", "5", "5", "5", "5", "5", "5", 2, 2}},
     {"sprite FF FF, each byte in its own box",
      makeRecord(1, -1, 6, 17, 0x1F, 0x0E, 0xA1, 0xB2, 0xC3, 200, 0x01, 0x2B, 0x03),
      {"-1", "C3", "B2", "A1", "17", "200", "3", "2B", "1", "1F", "E", 0, 3}},
-    {"type code 0 selects no type", makeRecord(0, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
+    {"type code 0 selects no type",
+     makeRecord(0, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
      {"100", "06", "05", "04", "1", "7", "A", "9", "8", "2", "3", -1, 0}},
-    {"type code 4 selects no type", makeRecord(4, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
+    {"type code 4 selects no type",
+     makeRecord(4, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
      {"100", "06", "05", "04", "1", "7", "A", "9", "8", "2", "3", -1, 0}},
-    {"type code 7 selects no type", makeRecord(7, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
+    {"type code 7 selects no type",
+     makeRecord(7, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
      {"100", "06", "05", "04", "1", "7", "A", "9", "8", "2", "3", -1, 0}},
-    {"type code 255 selects no type", makeRecord(255, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
+    {"type code 255 selects no type",
+     makeRecord(255, 100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
      {"100", "06", "05", "04", "1", "7", "A", "9", "8", "2", "3", -1, 0}},
 };
 
 constexpr int kFirstCase = 100;
-constexpr int kLeftRecord = 20;     // direction 6, event flag AA BB
-constexpr int kDirection1 = 21;     // direction 1, event flag 11 22
-constexpr int kDirection10 = 22;    // direction 10, event flag 33 44
-constexpr int kLastRecord = 1581;   // sprite 926
+constexpr int kLeftRecord = 20;    // direction 6, event flag AA BB
+constexpr int kDirection1 = 21;    // direction 1, event flag 11 22
+constexpr int kDirection10 = 22;   // direction 10, event flag 33 44
+constexpr int kLastRecord = 1581;  // sprite 926
 
 std::vector<std::uint8_t> displayImage() {
   std::vector<std::pair<int, Record>> records;
-  for (std::size_t i = 0; i < std::size(kCases); ++i) records.push_back({kFirstCase + static_cast<int>(i), kCases[i].bytes});
+  for (std::size_t i = 0; i < std::size(kCases); ++i)
+    records.push_back({kFirstCase + static_cast<int>(i), kCases[i].bytes});
   records.push_back({kLeftRecord, makeRecord(2, 40, 6, 1, 0xAA, 0xBB, 1, 1, 1, 1, 1, 1, 1)});
   records.push_back({kDirection1, makeRecord(1, 41, 1, 2, 0x11, 0x22, 2, 2, 2, 2, 2, 2, 2)});
   records.push_back({kDirection10, makeRecord(3, 42, 10, 3, 0x33, 0x44, 3, 3, 3, 3, 3, 3, 3)});
@@ -140,7 +148,8 @@ TEST(RecordDisplay, AnUnknownDirectionIsReportedOnceBeforeTheEventFlagIsShown) {
     EXPECT_EQ(h.messages.shown[0].title, "");
     EXPECT_EQ(h.messages.shown[0].icon, MessageIcon::None);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text1, std::to_string(record == kDirection1 ? 41 : 42)) << "the new record is shown around the box";
+    EXPECT_EQ(seen[0].text1, std::to_string(record == kDirection1 ? 41 : 42))
+        << "the new record is shown around the box";
     EXPECT_EQ(seen[0].text6, offsetTextOf(record));
     EXPECT_EQ(seen[0].text16, "AA") << "the event flag still shows the record before";
     EXPECT_EQ(seen[0].text18, "BB");
@@ -203,9 +212,9 @@ TEST(RecordDisplay, ARecordCutOffByTheEndOfTheFileShowsNoRecordAndCannotBeSaved)
     h.messages.onShow = [&](const MessageRequest&) { whileTold.push_back(shownOf(h.form1)); };
     h.show(200);
 
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"The record at offset " + offsetTextOf(200) + " of " +
-                                                           h.imagePath().string() +
-                                                           " cannot be read: the file ends before it."});
+    EXPECT_EQ(h.messages.texts(),
+              std::vector<std::string>{"The record at offset " + offsetTextOf(200) + " of " + h.imagePath().string() +
+                                       " cannot be read: the file ends before it."});
     const Shown none{"", "", "", "", "", "", "", "", "", "", "", -1, -1};
     ASSERT_EQ(whileTold.size(), 1u);
     expectShown(none, whileTold[0]);

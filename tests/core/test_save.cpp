@@ -1,7 +1,6 @@
 // Saving a record: which bytes are written, in which order and with which values, and every
 // refusal with the image left as it was.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,16 +54,15 @@ class SaveTest : public ::testing::Test {
 };
 
 // What every field says in the main case, and the byte each gives.
-const std::map<int, int> kFieldBytes = {{2, 0x9E}, {3, 0x03}, {12, 0x07}, {11, 0xFF}, {10, 0xA0},
-                                        {5, 0xFF}, {4, 6},    {14, 0xC8}, {7, 0x1F},  {8, 0x0E},
-                                        {17, 0x03}, {16, 0x44}, {15, 0xBB}};
+const std::map<int, int> kFieldBytes = {{2, 0x9E},  {3, 0x03}, {12, 0x07}, {11, 0xFF}, {10, 0xA0}, {5, 0xFF}, {4, 6},
+                                        {14, 0xC8}, {7, 0x1F}, {8, 0x0E},  {17, 0x03}, {16, 0x44}, {15, 0xBB}};
 
 struct WhatIsWritten {
   const char* name;
   int record;
   int pick;  // type picked by the user, -1 for none
   bool lockOn;
-  int typeCode;  // written to byte +1
+  int typeCode;            // written to byte +1
   std::vector<int> bytes;  // written, in order
 };
 
@@ -168,7 +166,8 @@ TEST_F(SaveTest, EveryListableSpriteNumberComesBackAsItWasSaved) {
     h.edit(h.form1.Text1, std::to_string(n));
     h.save();
     const std::vector<std::uint8_t> bytes = readBytesAt(h.imagePath(), static_cast<std::int64_t>(at(kObject, 2)), 2);
-    ASSERT_EQ(bytes, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>((n >> 8) & 0xFF)}))
+    ASSERT_EQ(bytes, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n & 0xFF),
+                                                static_cast<std::uint8_t>((n >> 8) & 0xFF)}))
         << n;
     h.show(kObject);
     ASSERT_EQ(h.form1.Text1.text(), std::to_string(n));
@@ -206,7 +205,8 @@ TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
   } pointers[] = {{"7", 7}, {"ff", 255}, {"FF", 255}, {"0", 0}, {"A", 10}, {"00", 0}, {"c3", 0xC3}};
   for (const auto& p : pointers) {
     SCOPED_TRACE(std::string("text pointer ") + p.typed);
-    for (const auto& [box, k] : {std::pair{&h.form1.Text2, 12}, std::pair{&h.form1.Text3, 11}, std::pair{&h.form1.Text4, 10}}) {
+    for (const auto& [box, k] :
+         {std::pair{&h.form1.Text2, 12}, std::pair{&h.form1.Text3, 11}, std::pair{&h.form1.Text4, 10}}) {
       h.edit(*box, p.typed);
       expected[at(kPerson, k)] = static_cast<std::uint8_t>(p.byte);
       saveAndCheck();
@@ -236,7 +236,7 @@ struct Refusal {
   int record;
   bool lockOn;
   TextBox Form1::*box;
-  const char* text;  // set by the program when the user could not type it
+  const char* text;                // set by the program when the user could not type it
   std::vector<std::string> parts;  // the caption and the range
 };
 
@@ -396,7 +396,7 @@ constexpr const char* kReplaced =
 const BrokenImage kBroken[] = {
     {"Removed", false, [](const std::filesystem::path& p) { std::filesystem::remove(p); },
      [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; },
-     " cannot be opened for writing: No such file or directory. Nothing was saved. Load it again."},
+     " cannot be opened for writing: No such file or directory. Nothing was saved."},
     {"ReplacedByAShortFile", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
@@ -414,37 +414,37 @@ const BrokenImage kBroken[] = {
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(sameBytes(otherImage(), readImage(p))) << "not a byte written"; },
      kReplaced},
-    {"TruncatedInPlace", false,
-     [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
+    {"TruncatedInPlace", false, [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
      [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); },
-     " is now shorter than the entity table (1045668 bytes). Nothing was saved. Load it again."},
+     " is now shorter than the entity table (1045668 bytes). Nothing was saved."},
     {"MadeADirectory", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
        std::filesystem::create_directory(p);
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); },
-     " cannot be opened for writing: Is a directory. Nothing was saved. Load it again."},
+     " cannot be opened for writing: Is a directory. Nothing was saved."},
     {"MadeAFifo", false,  // an open for writing would wait for a reader for good
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
        ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_fifo(p)); },
-     " cannot be opened for writing: it is not a regular file. Nothing was saved. Load it again."},
+     " cannot be opened for writing: it is not a regular file. Nothing was saved."},
     {"MadeReadOnly", true,
      [](const std::filesystem::path& p) { std::filesystem::permissions(p, std::filesystem::perms::owner_read); },
      [](const std::filesystem::path& p) {
        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
        EXPECT_TRUE(sameBytes(saveImage(), readFile(p)));
      },
-     " cannot be opened for writing: Permission denied. Nothing was saved. Load it again."},
+     " cannot be opened for writing: Permission denied. Nothing was saved."},
 };
 
 class SaveToABrokenImage : public SaveTest, public ::testing::WithParamInterface<BrokenImage> {};
 
 TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
-  if (GetParam().needsUnprivileged && ::geteuid() == 0) GTEST_SKIP() << "running as root, a file mode does not stop writing";
+  if (GetParam().needsUnprivileged && ::geteuid() == 0)
+    GTEST_SKIP() << "running as root, a file mode does not stop writing";
   h.show(kItem);
   h.edit(h.form1.Text5, "99");
   GetParam().breakIt(h.imagePath());
@@ -490,17 +490,25 @@ class SaveFailingPartWay : public SaveTest {
     writes = 0;
     h.module1.files.writeFault = [this, first, last](std::int64_t) {
       ++writes;
-      return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device) : std::error_code{};
+      return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device)
+                                               : std::error_code{};
     };
   }
   // An Object record with the lock off: all 14 bytes are written, each to a new value.
   void editEveryField() {
     h.setLock(false);
     h.show(kObject);
-    for (auto [box, text] : std::initializer_list<std::pair<TextBox*, const char*>>{
-             {&h.form1.Text1, "926"}, {&h.form1.Text2, "7"},   {&h.form1.Text3, "ff"}, {&h.form1.Text4, "A0"},
-             {&h.form1.Text5, "255"}, {&h.form1.Text11, "200"}, {&h.form1.Text16, "1f"}, {&h.form1.Text18, "E"},
-             {&h.form1.Text12, "3"},  {&h.form1.Text13, "44"},  {&h.form1.Text14, "bb"}}) {
+    for (auto [box, text] : std::initializer_list<std::pair<TextBox*, const char*>>{{&h.form1.Text1, "926"},
+                                                                                    {&h.form1.Text2, "7"},
+                                                                                    {&h.form1.Text3, "ff"},
+                                                                                    {&h.form1.Text4, "A0"},
+                                                                                    {&h.form1.Text5, "255"},
+                                                                                    {&h.form1.Text11, "200"},
+                                                                                    {&h.form1.Text16, "1f"},
+                                                                                    {&h.form1.Text18, "E"},
+                                                                                    {&h.form1.Text12, "3"},
+                                                                                    {&h.form1.Text13, "44"},
+                                                                                    {&h.form1.Text14, "bb"}}) {
       put(*box, text);
     }
     h.form1.Combo2.userPick(kPerson);

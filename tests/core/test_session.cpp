@@ -59,10 +59,9 @@ class Session {
   void save() {
     ++saves;
     const Form1& f = h.form1;
-    const Fields fields{f.Text1.text(),  f.Text2.text(),  f.Text3.text(),  f.Text4.text(),
-                        f.Text5.text(),  f.Text11.text(), f.Text16.text(), f.Text18.text(),
-                        f.Text12.text(), f.Text13.text(), f.Text14.text(), typePosition,
-                        directionPosition, lockOn};
+    const Fields fields{f.Text1.text(),  f.Text2.text(),  f.Text3.text(),    f.Text4.text(),  f.Text5.text(),
+                        f.Text11.text(), f.Text16.text(), f.Text18.text(),   f.Text12.text(), f.Text13.text(),
+                        f.Text14.text(), typePosition,    directionPosition, lockOn};
     const bool valid = applySave(expected, shown, fields);
 
     const std::size_t messagesBefore = h.messages.shown.size();
@@ -140,11 +139,12 @@ TEST(RandomSession, EverySaveWritesWhatTheFieldsSayAndNothingElse) {
 
   // A few records come up again and again, so that saves build on earlier saves.
   const int favourites[] = {0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 500, 777, 1000, 1579, 1580, 1581};
-  const char* const tokens[] = {"0",  "1",   "5",   "9",   "7f",  "FF", "ff", "a",  "G",  "-",  "-1",  "256", "255",
-                                "926", "927", "1.5", " ",   "",    "abc", "00", "10", "3",  "E",  "c3",  "x",   "99",
-                                "007", "-0",  "12",  "FFF", "g1",  "1G",  "4",  "B",  "Ab", "0F", "100", "-2",  "8"};
-  TextBox* boxes[] = {&h.form1.Text1,  &h.form1.Text2,  &h.form1.Text3,  &h.form1.Text4,  &h.form1.Text5, &h.form1.Text6,
-                      &h.form1.Text11, &h.form1.Text12, &h.form1.Text13, &h.form1.Text14, &h.form1.Text16, &h.form1.Text18};
+  const char* const tokens[] = {"0",   "1",   "5",   "9",   "7f", "FF",  "ff", "a",  "G",  "-",  "-1",  "256", "255",
+                                "926", "927", "1.5", " ",   "",   "abc", "00", "10", "3",  "E",  "c3",  "x",   "99",
+                                "007", "-0",  "12",  "FFF", "g1", "1G",  "4",  "B",  "Ab", "0F", "100", "-2",  "8"};
+  TextBox* boxes[] = {&h.form1.Text1,  &h.form1.Text2,  &h.form1.Text3,  &h.form1.Text4,
+                      &h.form1.Text5,  &h.form1.Text6,  &h.form1.Text11, &h.form1.Text12,
+                      &h.form1.Text13, &h.form1.Text14, &h.form1.Text16, &h.form1.Text18};
   const auto token = [&] { return std::string(tokens[rng() % std::size(tokens)]); };
 
   constexpr int kActions = 100000;

@@ -146,7 +146,8 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& r
   return image;
 }
 
-::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual) {
+::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected,
+                                     const std::vector<std::uint8_t>& actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   std::string differences;
   int shown = 0;

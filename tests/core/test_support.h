@@ -2,6 +2,8 @@
 // in a temporary directory, fixed random draws and message boxes that are answered and recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/program.h"
 #include "fixtures.h"
@@ -107,7 +107,8 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& r
 
 // Whether the two images are the same byte for byte; on a difference, the lengths and the first
 // differing offsets, each with its record and byte +k when it lies in the table.
-::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual);
+::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected,
+                                     const std::vector<std::uint8_t>& actual);
 
 // The hex text of record i's offset, worked out here (1018774 + 17 i) and not by the editor.
 std::string offsetTextOf(int record);
