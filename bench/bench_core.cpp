@@ -7,14 +7,13 @@
 #include <string>
 
 #include "app/program.h"
-#include "editor/form1.h"
-#include "editor/record_editor.h"
 #include "bench_support.h"
+#include "editor/main_window.h"
 #include "fixtures.h"
-#include "image/entity_table.h"
-#include "loading/file_system.h"
-#include "loading/open_rom.h"
-#include "navigation/navigation.h"
+#include "image/table_geometry.h"
+#include "loading/image_loader.h"
+#include "navigation/random_pick.h"
+#include "window_model/posix_file_system.h"
 
 namespace quillmoor {
 namespace {
@@ -24,21 +23,20 @@ using bench::require;
 using bench::workspace;
 
 using testing::ScriptedMessages;
-using testing::TempDir;
 
 // The program as main() makes it, with scripted message boxes instead of real ones.
 struct Editor {
   ScriptedMessages messages;
   PosixFileSystem fileSystem;
   ClockRandomSource random;
-  Program program{messages, fileSystem, random, workspace().dir.str()};
+  Program program{messages, fileSystem, random, workspace().programDir.string()};
 
-  void load() { program.OpenRom(workspace().dir.str(), kImageName); }
+  void load() { program.loadImage(workspace().romDir.string(), kImageName); }
   void requireLoaded() {
     require(messages.shown.empty(), "the load showed a message box");
-    require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
+    require(program.mainWindow.recordSelector.entries().size() == static_cast<std::size_t>(kRecordCount),
             "the load did not list 1582 records");
-    require(program.form1.Combo1.position() == 0, "the load did not show record 0");
+    require(program.mainWindow.recordSelector.position() == 0, "the load did not show record 0");
   }
 };
 
@@ -63,10 +61,10 @@ void BM_RecordDisplay(benchmark::State& state) {
   int record = 0;
   for (auto _ : state) {
     record = (record + 37) % kRecordCount;
-    editor.program.form1.Combo1.setPosition(record);
+    editor.program.mainWindow.recordSelector.setPosition(record);
   }
   require(editor.messages.shown.empty(), "showing a record showed a message box");
-  require(editor.program.form1.Text6.text() == editor.program.module1.Offsets[static_cast<std::size_t>(record)],
+  require(editor.program.mainWindow.offsetBox.text() == offsetText(record),
           "the Offset box does not show the record last picked");
 }
 BENCHMARK(BM_RecordDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -77,27 +75,27 @@ void saveBenchmark(benchmark::State& state, bool lockOn, int record, std::size_t
   Editor editor;
   editor.load();
   editor.requireLoaded();
-  Form1& form1 = editor.program.form1;
-  if (form1.tools_saftey.checked() != lockOn) form1.tools_saftey.userChoose();
-  require(form1.tools_saftey.checked() == lockOn, "the safety lock could not be set");
-  form1.Combo1.setPosition(record);
-  require(bytesToWrite(lockOn, form1.Combo2.position()).size() == bytesWritten,
+  MainWindow& window = editor.program.mainWindow;
+  if (window.safetyLockItem.checked() != lockOn) window.safetyLockItem.userChoose();
+  require(window.safetyLockItem.checked() == lockOn, "the safety lock could not be set");
+  window.recordSelector.setPosition(record);
+  require(bytesToWrite(lockOn, window.typeSelector.position()).size() == bytesWritten,
           "the record does not make a save of the intended size");
 
-  const auto imagePath = workspace().dir / kImageName;
-  const auto movePosition = static_cast<std::size_t>(recordOffset(record) + recordbyte::kMove - 1);
+  const auto imagePath = workspace().imagePath(kImageName);
+  const auto movePosition = static_cast<std::size_t>(recordOffset(record) + 5 - 1 /* byte +5, the move number */);
   const std::uint8_t oldMove = testing::readFile(imagePath).at(movePosition);
   const std::uint8_t newMove = static_cast<std::uint8_t>(oldMove ^ 0x5A);
-  form1.Text5.setText(std::to_string(newMove));
-  form1.Command2.userPress();
+  window.moveNumber.setText(std::to_string(newMove));
+  window.saveButton.userPress();
   require(editor.messages.shown.empty(), "the save showed a message box");
   require(testing::readFile(imagePath).at(movePosition) == newMove, "the save did not write the move number");
-  form1.Text5.setText(std::to_string(oldMove));
-  form1.Command2.userPress();
+  window.moveNumber.setText(std::to_string(oldMove));
+  window.saveButton.userPress();
   require(testing::readFile(imagePath).at(movePosition) == oldMove, "the save did not write the move number back");
 
   for (auto _ : state) {
-    form1.Command2.userPress();
+    window.saveButton.userPress();
   }
   require(editor.messages.shown.empty(), "a timed save showed a message box");
 }

@@ -1,26 +1,20 @@
-// What both benchmark programs share: one full-size image and names file, made once per run,
-// and a check that stops the run when a benchmark would measure the wrong thing.
+// What both benchmark programs share: one full-size image and names file, made once per run.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "fixtures.h"
-#include "image/entity_table.h"
-#include "loading/names_file.h"
-#include "loading/open_rom.h"
+#include "image/record_layout.h"
+#include "image/table_geometry.h"
 
 namespace quillmoor::bench {
 
 inline constexpr const char* kImageName = "image.sfc";
 
-// One full-size image and a 928-line names file in a directory that serves as the program's
+// One full-size image in the image directory and a 928-line names file in the program's
 // directory, made once for the whole run.
-struct Workspace {
-  testing::TempDir dir;
+struct Workspace : testing::EditorFiles {
   Workspace() {
-    testing::writeFile(dir / kImageName, testing::makeImage());
-    testing::writeText(dir / kNamesFileName, testing::namesText(kSpriteNameLines));
+    testing::writeFile(imagePath(kImageName), testing::makeImage());
+    testing::writeText(namesPath(), testing::namesText(kSpriteNameLines));
   }
 };
 
@@ -29,11 +23,6 @@ inline Workspace& workspace() {
   return instance;
 }
 
-// Stops the run with a message when the condition does not hold.
-inline void require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "benchmark stopped: %s\n", what);
-  std::abort();
-}
+using testing::require;
 
 }  // namespace quillmoor::bench

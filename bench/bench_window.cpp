@@ -24,16 +24,16 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "editor/form1.h"
-#include "editor/record_editor.h"
 #include "bench_support.h"
+#include "editor/main_window.h"
 #include "fixtures.h"
-#include "image/entity_table.h"
-#include "loading/file_system.h"
-#include "loading/open_rom.h"
-#include "navigation/navigation.h"
+#include "image/table_geometry.h"
+#include "loading/image_loader.h"
+#include "navigation/random_pick.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
+#include "running_editor.h"
+#include "window_model/posix_file_system.h"
 
 namespace quillmoor {
 namespace {
@@ -43,7 +43,6 @@ using bench::require;
 using bench::workspace;
 
 using testing::ScriptedMessages;
-using testing::TempDir;
 
 // Lets the window system show the window and the window paint itself.
 void settle(QWidget& window) {
@@ -54,28 +53,19 @@ void settle(QWidget& window) {
   QApplication::processEvents();
 }
 
-// The editor as main() makes it: real message boxes, the real file system, the clock's draw.
-struct RunningEditor {
-  QtMessageBoxes messages;
-  PosixFileSystem fileSystem;
-  ClockRandomSource random;
-  Program program{messages, fileSystem, random, workspace().dir.str()};
-  Binding binding{program};
+// The editor as main() makes it, its main window shown, then loaded and on the screen.
+void showAndLoad(testing::RunningEditor& editor) {
+  editor.program.loadImage(workspace().romDir.string(), kImageName);
+  settle(editor.binding.mainWindow());
+}
 
-  // Shows the main window, loads the image and waits until the window is on the screen.
-  void showAndLoad() {
-    program.form1.show();
-    program.OpenRom(workspace().dir.str(), kImageName);
-    settle(binding.mainWindow());
-  }
-  void requireLoaded() {
-    require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
-            "the load did not list 1582 records");
-    require(program.form1.Combo1.position() == 0, "the load did not show record 0");
-    auto* combo = binding.mainWindow().findChild<QComboBox*>(QStringLiteral("Combo1"));
-    require(combo != nullptr && combo->count() == kRecordCount, "the window's record selector is not filled");
-  }
-};
+void requireLoaded(testing::RunningEditor& editor) {
+  require(editor.program.mainWindow.recordSelector.entries().size() == static_cast<std::size_t>(kRecordCount),
+          "the load did not list 1582 records");
+  require(editor.program.mainWindow.recordSelector.position() == 0, "the load did not show record 0");
+  auto* combo = editor.binding.mainWindow().findChild<QComboBox*>(QStringLiteral("Combo1"));
+  require(combo != nullptr && combo->count() == kRecordCount, "the window's record selector is not filled");
+}
 
 // The entries a load lists, read once through a load in the core.
 const QStringList& loadedNames() {
@@ -83,14 +73,15 @@ const QStringList& loadedNames() {
     ScriptedMessages messages;
     PosixFileSystem fileSystem;
     ClockRandomSource random;
-    Program program(messages, fileSystem, random, workspace().dir.str());
-    program.OpenRom(workspace().dir.str(), kImageName);
+    Program program(messages, fileSystem, random, workspace().programDir.string());
+    program.loadImage(workspace().romDir.string(), kImageName);
     require(messages.shown.empty(), "the load showed a message box");
-    require(program.form1.Combo1.entries().size() == static_cast<std::size_t>(kRecordCount),
+    require(program.mainWindow.recordSelector.entries().size() == static_cast<std::size_t>(kRecordCount),
             "the load did not list 1582 records");
     QStringList list;
     list.reserve(kRecordCount);
-    for (const std::string& entry : program.form1.Combo1.entries()) list.append(QString::fromStdString(entry));
+    for (const std::string& entry : program.mainWindow.recordSelector.entries())
+      list.append(QString::fromStdString(entry));
     return list;
   }();
   return names;
@@ -103,8 +94,8 @@ struct BareWindow {
   BareWindow() {
     auto* client = new QWidget(&window);
     static const QSize clientSize = [] {
-      const Form1 form1;
-      return QSize(form1.clientWidth() / 15, form1.clientHeight() / 15);
+      const MainWindow window;
+      return QSize(window.clientWidth() / 15, window.clientHeight() / 15);
     }();
     client->setFixedSize(clientSize);
     window.setCentralWidget(client);
@@ -121,15 +112,15 @@ struct BareWindow {
 void BM_MainWindowShownAndLoaded(benchmark::State& state) {
   workspace();
   {
-    RunningEditor editor;
-    editor.showAndLoad();
-    editor.requireLoaded();
+    testing::RunningEditor editor(workspace().programDir.string());
+    showAndLoad(editor);
+    requireLoaded(editor);
   }
   QApplication::processEvents();
   for (auto _ : state) {
     {
-      RunningEditor editor;
-      editor.showAndLoad();
+      testing::RunningEditor editor(workspace().programDir.string());
+      showAndLoad(editor);
     }
     QApplication::processEvents();
   }
@@ -151,13 +142,13 @@ BENCHMARK(BM_BareWindowBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(5)-
 // Picking another record in a loaded window: the record display, the widgets following it and
 // the repaint.
 void BM_RecordSwitch(benchmark::State& state) {
-  RunningEditor editor;
-  editor.showAndLoad();
-  editor.requireLoaded();
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
   int record = 0;
   for (auto _ : state) {
     record = (record + 37) % kRecordCount;
-    editor.program.form1.Combo1.setPosition(record);
+    editor.program.mainWindow.recordSelector.setPosition(record);
     QApplication::processEvents();
   }
   auto* combo = editor.binding.mainWindow().findChild<QComboBox*>(QStringLiteral("Combo1"));
@@ -187,22 +178,22 @@ class MessageBoxWatch {
 
 // "Save it!" pressed in a loaded window with the lock off: a whole save of 14 bytes.
 void BM_SaveInWindow(benchmark::State& state) {
-  RunningEditor editor;
-  editor.showAndLoad();
-  editor.requireLoaded();
-  Form1& form1 = editor.program.form1;
-  form1.tools_saftey.userChoose();
-  require(!form1.tools_saftey.checked(), "the safety lock did not go off");
-  form1.Combo1.setPosition(3);
-  require(bytesToWrite(false, form1.Combo2.position()).size() == 14, "the save would not write 14 bytes");
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
+  MainWindow& window = editor.program.mainWindow;
+  window.safetyLockItem.userChoose();
+  require(!window.safetyLockItem.checked(), "the safety lock did not go off");
+  window.recordSelector.setPosition(3);
+  require(bytesToWrite(false, window.typeSelector.position()).size() == 14, "the save would not write 14 bytes");
   {
     MessageBoxWatch watch;
-    form1.Command2.userPress();
+    window.saveButton.userPress();
     QApplication::processEvents();
     require(!watch.seen(), "the save showed a message box");
   }
   for (auto _ : state) {
-    form1.Command2.userPress();
+    window.saveButton.userPress();
     QApplication::processEvents();
   }
 }
@@ -224,9 +215,9 @@ long peakResidentKiB() {
 // One window made and shown (and for the editor, loaded), then the peak resident size.
 int peakMemory(std::string_view mode) {
   if (mode == "editor") {
-    RunningEditor editor;
-    editor.showAndLoad();
-    editor.requireLoaded();
+    testing::RunningEditor editor(workspace().programDir.string());
+    showAndLoad(editor);
+    requireLoaded(editor);
     std::printf("peak memory (editor): %ld KiB\n", peakResidentKiB());
     return 0;
   }

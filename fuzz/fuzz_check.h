@@ -1,25 +1,16 @@
-// What every fuzz target shares: a check that stops the run with a message, and the bytes of
-// an input read a piece at a time.
+// What every fuzz target shares: the bytes of an input, read a piece at a time, and the check
+// that stops the run with a message.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <string_view>
+
+#include "fixtures.h"
 
 namespace quillmoor::fuzzing {
 
-// A broken promise: says which and stops, so that libFuzzer (or the replay) reports the input.
-[[noreturn]] inline void fail(const std::string& what) {
-  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
-  std::abort();
-}
-
-inline void check(bool holds, const std::string& what) {
-  if (!holds) fail(what);
-}
+using testing::require;
 
 // The input, taken from the front: fixed-size numbers first, whatever is left as text.
 class Input {

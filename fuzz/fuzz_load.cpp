@@ -8,13 +8,13 @@
 #include "fixtures.h"
 #include "fuzz_check.h"
 #include "fuzz_workspace.h"
-#include "image/entity_table.h"
-#include "loading/file_system.h"
+#include "image/record_layout.h"
 #include "loading/names_file.h"
-#include "navigation/navigation.h"
+#include "navigation/random_pick.h"
+#include "window_model/posix_file_system.h"
 
 using namespace quillmoor;
-using fuzzing::check;
+using fuzzing::require;
 
 namespace {
 
@@ -29,8 +29,12 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const Program& program) {
-  return {program.module1.RomPath,         program.module1.RomFile,    program.form1.Combo1.entries(),
-          program.form1.Combo1.position(), program.form1.Text6.text(), program.form1.Command2.enabled()};
+  return {program.image.path(),
+          program.image.file(),
+          program.mainWindow.recordSelector.entries(),
+          program.mainWindow.recordSelector.position(),
+          program.mainWindow.offsetBox.text(),
+          program.mainWindow.saveButton.enabled()};
 }
 
 int openFiles(const FileTable& files) {
@@ -47,7 +51,7 @@ const std::vector<std::uint8_t>& baseImage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzing::Workspace& work = fuzzing::workspace();
+  testing::EditorFiles& work = fuzzing::workspace();
   fuzzing::Input input(data, size);
 
   // The image: a size near the table's end or far below it, then a few bytes changed.
@@ -78,41 +82,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Program program(messages, fileSystem, random, work.programDir.string());
   testing::writeText(work.namesPath(), testing::namesText(kSpriteNameLines));
   testing::writeFile(work.romDir / "good.sfc", baseImage());
-  program.OpenRom(work.romDir.string(), "good.sfc");
-  check(program.form1.Combo1.entries().size() == kRecordCount, "the good image loads");
+  program.loadImage(work.romDir.string(), "good.sfc");
+  require(program.mainWindow.recordSelector.entries().size() == kRecordCount, "the good image loads");
   const Snapshot good = snapshot(program);
   messages.shown.clear();
 
   testing::writeText(work.namesPath(), std::string(names));
   testing::writeFile(work.romDir / "fuzzed.sfc", image);
-  program.OpenRom(work.romDir.string(), "fuzzed.sfc");
+  program.loadImage(work.romDir.string(), "fuzzed.sfc");
 
-  if (program.module1.RomPath == good.romPath) {
-    check(messages.shown.size() == 1, "a refused load shows one message");
-    check(snapshot(program) == good, "a refused load changes nothing");
-    check(openFiles(program.module1.files) == 1, "a refused load leaves no file open but the image's");
+  if (program.image.path() == good.romPath) {
+    require(messages.shown.size() == 1, "a refused load shows one message");
+    require(snapshot(program) == good, "a refused load changes nothing");
+    require(openFiles(program.files) == 1, "a refused load leaves no file open but the image's");
     if (image.size() < static_cast<std::size_t>(kMinimumImageSize)) {
-      check(messages.shown[0].text.find("is too short to be an image") != std::string::npos, "a short image is named");
+      require(messages.shown[0].text.find("is too short to be an image") != std::string::npos,
+              "a short image is named");
     }
     return 0;
   }
-  check(program.module1.RomPath == (work.romDir / "fuzzed.sfc").string(), "the loaded path");
-  check(image.size() >= static_cast<std::size_t>(kMinimumImageSize), "only an image that holds the table loads");
-  const std::vector<std::string>& entries = program.form1.Combo1.entries();
-  check(entries.size() == kRecordCount, "one entry per record");
+  require(program.image.path() == (work.romDir / "fuzzed.sfc").string(), "the loaded path");
+  require(image.size() >= static_cast<std::size_t>(kMinimumImageSize), "only an image that holds the table loads");
+  const std::vector<std::string>& entries = program.mainWindow.recordSelector.entries();
+  require(entries.size() == kRecordCount, "one entry per record");
   for (int record = 0; record < kRecordCount; ++record) {
     const std::size_t at = static_cast<std::size_t>(recordOffset(record));
     const int sprite = spriteNumber(image[at + 1], image[at + 2]);
-    check(sprite >= kLowestSprite && sprite <= kHighestSprite, "every listed sprite names a line");
-    check(
-        entries[static_cast<std::size_t>(record)] == program.module1.SpriteNames[static_cast<std::size_t>(sprite + 2)],
+    require(sprite >= kLowestSprite && sprite <= kHighestSprite, "every listed sprite names a line");
+    require(
+        entries[static_cast<std::size_t>(record)] == program.loader.spriteNames()[static_cast<std::size_t>(sprite + 2)],
         "each record is listed under its sprite's name");
   }
-  check(program.form1.Combo1.position() == 0 && program.form1.Text6.text() == "F8B96", "record 0 is shown");
+  require(program.mainWindow.recordSelector.position() == 0 && program.mainWindow.offsetBox.text() == "F8B96",
+          "record 0 is shown");
   const bool directionKnown = image[static_cast<std::size_t>(kTableOffset) + 3] % 2 == 0 &&
                               image[static_cast<std::size_t>(kTableOffset) + 3] <= 6;
-  check(messages.shown.size() == (directionKnown ? 0u : 1u), "a load that goes through shows no message of its own");
-  check(openFiles(program.module1.files) == 1 && program.module1.files.isOpen(program.module1.RomFile),
-        "only the new image is open");
+  require(messages.shown.size() == (directionKnown ? 0u : 1u), "a load that goes through shows no message of its own");
+  require(openFiles(program.files) == 1 && program.files.isOpen(program.image.file()), "only the new image is open");
   return 0;
 }

@@ -4,48 +4,48 @@
 #include <variant>
 #include <vector>
 
-#include "editor/window_model.h"
 #include "fuzz_check.h"
-#include "image/entity_table.h"
+#include "image/record_layout.h"
 #include "loading/names_file.h"
+#include "window_model/utf8.h"
 
 using namespace quillmoor;
-using fuzzing::check;
+using fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string text = withoutByteOrderMark(bytes);
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    check(isValidUtf8(text), "UTF-16 decodes to valid UTF-8");
+    require(isValidUtf8(text), "UTF-16 decodes to valid UTF-8");
   }
   const std::vector<std::string_view> lines = splitLines(text);
   std::size_t kept = 0;
   for (const std::string_view line : lines) {
-    check(line.find_first_of("\r\n") == std::string_view::npos, "a line holds no line break");
+    require(line.find_first_of("\r\n") == std::string_view::npos, "a line holds no line break");
     kept += line.size();
   }
-  check(kept <= text.size(), "the lines hold no more than the text");
+  require(kept <= text.size(), "the lines hold no more than the text");
 
   const auto parsed = parseNamesFile(bytes);
   if (const auto* names = std::get_if<std::vector<std::string>>(&parsed)) {
-    check(lines.size() <= static_cast<std::size_t>(kSpriteNameLines), "at most 928 lines are taken");
-    check(names->size() == static_cast<std::size_t>(kSpriteNameLines) + 1, "names at index 1..928");
-    check(names->front().empty(), "index 0 is unused");
+    require(lines.size() <= static_cast<std::size_t>(kSpriteNameLines), "at most 928 lines are taken");
+    require(names->size() == static_cast<std::size_t>(kSpriteNameLines) + 1, "names at index 1..928");
+    require(names->front().empty(), "index 0 is unused");
     for (std::size_t n = 1; n < names->size(); ++n) {
       const std::string& name = (*names)[n];
-      check(isValidUtf8(name), "every name is valid UTF-8");
-      check(characterCount(name) <= kNameMaxCharacters, "no name is longer than the limit");
-      check(n <= lines.size() || name.empty(), "names past the last line are empty");
-      if (n <= lines.size()) check(name == decodeNameLine(lines[n - 1]), "a name is its line, decoded");
+      require(isValidUtf8(name), "every name is valid UTF-8");
+      require(characterCount(name) <= kNameMaxCharacters, "no name is longer than the limit");
+      require(n <= lines.size() || name.empty(), "names past the last line are empty");
+      if (n <= lines.size()) require(name == decodeNameLine(lines[n - 1]), "a name is its line, decoded");
     }
   } else if (std::holds_alternative<TooManyNames>(parsed)) {
-    check(lines.size() > static_cast<std::size_t>(kSpriteNameLines), "too many lines only past 928");
+    require(lines.size() > static_cast<std::size_t>(kSpriteNameLines), "too many lines only past 928");
   } else {
     const std::size_t line = std::get<NameTooLong>(parsed).line;
-    check(line >= 1 && line <= lines.size(), "the long line is one of the file's");
-    check(characterCount(decodeNameLine(lines[line - 1])) > kNameMaxCharacters, "the named line is too long");
+    require(line >= 1 && line <= lines.size(), "the long line is one of the file's");
+    require(characterCount(decodeNameLine(lines[line - 1])) > kNameMaxCharacters, "the named line is too long");
     for (std::size_t n = 1; n < line; ++n) {
-      check(characterCount(decodeNameLine(lines[n - 1])) <= kNameMaxCharacters, "it is the first too long");
+      require(characterCount(decodeNameLine(lines[n - 1])) <= kNameMaxCharacters, "it is the first too long");
     }
   }
   return 0;

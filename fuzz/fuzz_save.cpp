@@ -10,13 +10,13 @@
 #include "fixtures.h"
 #include "fuzz_check.h"
 #include "fuzz_workspace.h"
-#include "image/entity_table.h"
-#include "loading/file_system.h"
-#include "navigation/navigation.h"
+#include "image/record_layout.h"
+#include "navigation/random_pick.h"
 #include "record_model.h"
+#include "window_model/posix_file_system.h"
 
 using namespace quillmoor;
-using fuzzing::check;
+using fuzzing::require;
 namespace model = testing::model;
 
 namespace {
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> readWhole(const std::filesystem::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzing::Workspace& work = fuzzing::workspace();
+  testing::EditorFiles& work = fuzzing::workspace();
   static const bool ready = [&work] {
     testing::writeText(work.namesPath(), testing::namesText(kSpriteNameLines));
     return true;
@@ -65,22 +65,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PosixFileSystem fileSystem;
   ClockRandomSource random;
   Program program(messages, fileSystem, random, work.programDir.string());
-  program.OpenRom(work.romDir.string(), "game.sfc");
-  Form1& form1 = program.form1;
-  check(form1.Combo1.entries().size() == kRecordCount, "the image loads");
-  if (lockOff) form1.tools_saftey.userChoose();
-  form1.Combo1.userPick(record);
+  program.loadImage(work.romDir.string(), "game.sfc");
+  MainWindow& window = program.mainWindow;
+  require(window.recordSelector.entries().size() == kRecordCount, "the image loads");
+  if (lockOff) window.safetyLockItem.userChoose();
+  window.recordSelector.userPick(record);
   int typePosition = model::typePositionOf(original()[model::byteAt(record, 1)]);
   int directionPosition = model::directionPositionOf(original()[model::byteAt(record, 4)]);
-  if (typePick >= 0) form1.Combo2.userPick(typePick);
+  if (typePick >= 0) window.typeSelector.userPick(typePick);
   if (typePick >= 0 && typePick <= 2) typePosition = typePick;
-  if (directionPick >= 0) form1.Combo3.userPick(directionPick);
+  if (directionPick >= 0) window.directionSelector.userPick(directionPick);
   if (directionPick >= 0 && directionPick <= 3) directionPosition = directionPick;
-  check(form1.Combo2.position() == typePosition && form1.Combo3.position() == directionPosition, "the picks");
+  require(window.typeSelector.position() == typePosition && window.directionSelector.position() == directionPosition,
+          "the picks");
 
   // Each box gets what the user types over its whole text; disabled boxes take nothing.
-  for (TextBox* box : {&form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4, &form1.Text5, &form1.Text11,
-                       &form1.Text16, &form1.Text18, &form1.Text12, &form1.Text13, &form1.Text14, &form1.Text6}) {
+  for (TextBox* box : {&window.spriteNumber, &window.textPointer3, &window.textPointer2, &window.textPointer1,
+                       &window.moveNumber, &window.itemNumber, &window.eventFlag1, &window.eventFlag2,
+                       &window.itemData3, &window.itemData2, &window.itemData1, &window.offsetBox}) {
     if (input.empty()) break;
     const std::string_view typed = input.until('\n');
     box->setSelStart(0);
@@ -88,19 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     box->userType(typed);
   }
 
-  const model::Fields fields{form1.Text1.text(),  form1.Text2.text(),
-                             form1.Text3.text(),  form1.Text4.text(),
-                             form1.Text5.text(),  form1.Text11.text(),
-                             form1.Text16.text(), form1.Text18.text(),
-                             form1.Text12.text(), form1.Text13.text(),
-                             form1.Text14.text(), typePosition,
-                             directionPosition,   !lockOff};
+  const model::Fields fields{window.spriteNumber.text(), window.textPointer3.text(),
+                             window.textPointer2.text(), window.textPointer1.text(),
+                             window.moveNumber.text(),   window.itemNumber.text(),
+                             window.eventFlag1.text(),   window.eventFlag2.text(),
+                             window.itemData3.text(),    window.itemData2.text(),
+                             window.itemData1.text(),    typePosition,
+                             directionPosition,          !lockOff};
   std::vector<std::uint8_t> expected = original();
   const bool valid = model::applySave(expected, record, fields);
   messages.shown.clear();
-  form1.Command2.userPress();
-  check(messages.shown.size() == (valid ? 0u : 1u),
-        valid ? "a valid save shows no message" : "a refused save shows one message");
-  check(readWhole(imagePath) == expected, "the image holds exactly what the save must write");
+  window.saveButton.userPress();
+  require(messages.shown.size() == (valid ? 0u : 1u),
+          valid ? "a valid save shows no message" : "a refused save shows one message");
+  require(readWhole(imagePath) == expected, "the image holds exactly what the save must write");
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "image/texts.h"
 
 using namespace quillmoor;
-using fuzzing::check;
+using fuzzing::require;
 
 namespace {
 
@@ -51,29 +51,29 @@ std::optional<std::int32_t> expectedWholeNumber(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  check(hexReading(text) == expectedHexReading(text), "hexReading of \"" + std::string(text) + "\"");
-  check(wholeNumber(text) == expectedWholeNumber(text), "wholeNumber of \"" + std::string(text) + "\"");
+  require(hexReading(text) == expectedHexReading(text), "hexReading of \"" + std::string(text) + "\"");
+  require(wholeNumber(text) == expectedWholeNumber(text), "wholeNumber of \"" + std::string(text) + "\"");
   const bool oneOrTwoDigits = (size == 1 || size == 2) && digitValue(text[0]) >= 0 && digitValue(text.back()) >= 0;
-  check(hexByte(text).has_value() == oneOrTwoDigits, "hexByte takes one or two hex digits only");
-  if (oneOrTwoDigits) check(*hexByte(text) == static_cast<std::uint8_t>(expectedHexReading(text)), "hexByte value");
+  require(hexByte(text).has_value() == oneOrTwoDigits, "hexByte takes one or two hex digits only");
+  if (oneOrTwoDigits) require(*hexByte(text) == static_cast<std::uint8_t>(expectedHexReading(text)), "hexByte value");
 
   // Numbers from the first bytes, through their texts and back.
   fuzzing::Input input(data, size);
   const std::uint32_t value =
       static_cast<std::uint32_t>(input.word()) | (static_cast<std::uint32_t>(input.word()) << 16);
   const std::string hex = hexText(value);
-  check(value != 0 || hex == "0", "hexText of zero");
-  check(hex.size() == 1 || hex.front() != '0', "hexText has no leading zero");
-  check(hex.find_first_not_of("0123456789ABCDEF") == std::string::npos, "hexText is upper-case hex digits");
-  check(hexReading(hex) == expectedHexReading(hex), "hexText reads back");
-  check(static_cast<std::uint32_t>(hexReading(hex)) ==
-            (hex.size() <= 4 ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) : value),
-        "hexText reads back as its value");
+  require(value != 0 || hex == "0", "hexText of zero");
+  require(hex.size() == 1 || hex.front() != '0', "hexText has no leading zero");
+  require(hex.find_first_not_of("0123456789ABCDEF") == std::string::npos, "hexText is upper-case hex digits");
+  require(hexReading(hex) == expectedHexReading(hex), "hexText reads back");
+  require(static_cast<std::uint32_t>(hexReading(hex)) ==
+              (hex.size() <= 4 ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) : value),
+          "hexText reads back as its value");
   const std::uint8_t byte = static_cast<std::uint8_t>(value);
-  check(hexText2(byte).size() == 2 && hexByte(hexText2(byte)) == byte, "two-digit hex text of a byte reads back");
-  check(hexByte(hexText(byte)) == byte, "hex text of a byte reads back");
+  require(hexText2(byte).size() == 2 && hexByte(hexText2(byte)) == byte, "two-digit hex text of a byte reads back");
+  require(hexByte(hexText(byte)) == byte, "hex text of a byte reads back");
   const auto number = static_cast<std::int32_t>(value);
-  check(decimalText(number) == std::to_string(number), "decimalText");
-  check(wholeNumber(decimalText(number)) == number, "decimal text reads back");
+  require(decimalText(number) == std::to_string(number), "decimalText");
+  require(wholeNumber(decimalText(number)) == number, "decimal text reads back");
   return 0;
 }

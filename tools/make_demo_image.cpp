@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "image/entity_table.h"
+#include "image/record_layout.h"
 
 namespace {
 
@@ -69,8 +69,14 @@ int directionOf(int record, Filler& random) {
   return kValid[static_cast<std::size_t>(random.below(4))];
 }
 
+// Byte +k of a record, by the field it holds (the record layout in image/record_layout.h).
+namespace b {
+constexpr int kType = 1, kSpriteLow = 2, kSpriteHigh = 3, kDirection = 4, kMove = 5, kEventFlag1 = 7, kEventFlag2 = 8,
+              kTextPointer1 = 10, kTextPointer2 = 11, kTextPointer3 = 12, kItemNumber = 14, kItemData1 = 15,
+              kItemData2 = 16, kItemData3 = 17;
+}  // namespace b
+
 void fillRecord(std::vector<std::uint8_t>& image, int record, Filler& random) {
-  namespace b = recordbyte;
   const int type = typeOf(record, random);
   // 37 and the 928 sprite numbers share no factor, so records 0..927 alone take every number
   // from -1 (record 0) to 926 once; the rest go round again.

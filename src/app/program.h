@@ -1,23 +1,29 @@
-// The running editor: the shared state, the main window, the two dialogs (made when first
-// needed) and the outside things it works through. It wires every handler to its control.
+// The running editor: its files, the open image, the main window, the two dialogs (made when
+// first needed) and the outside things it works through.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/module1.h"
-#include "editor/form1.h"
-#include "editor/message_boxes.h"
+#include "app/wiring.h"
+#include "editor/main_window.h"
+#include "image/file_table.h"
+#include "image/open_image.h"
+#include "loading/image_loader.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 
-class Form2;
-class Form3;
 class FileSystem;
+class GoToDialog;
+class OpenRomDialog;
 class RandomSource;
 
 class Program {
+ private:
+  MessageBoxes& m_messages;  // first, because the loader below is made with it
+
  public:
   // programDirectory: the directory that holds the running program, where the sprite-name
   // file lies.
@@ -26,30 +32,33 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  Module1 module1;
-  Form1 form1;
+  FileTable files;
+  OpenImage image{files};
+  MainWindow mainWindow;
+  ImageLoader loader;
 
-  Form2* form2() const { return m_form2.get(); }  // nothing until first needed
-  Form3* form3() const { return m_form3.get(); }
+  GoToDialog* goToDialog() const { return m_goToDialog.get(); }  // nothing until first needed
+  OpenRomDialog* openRomDialog() const { return m_openRomDialog.get(); }
 
-  // File, Load and Tools, GoTo: create the dialog if needed, show it or bring it to the front.
-  void showForm2();
-  void showForm3();
+  // File, Load and Tools, GoTo: make the dialog if needed, show it or bring it to the front.
+  void showGoToDialog();
+  void showOpenRomDialog();
   // The user closed a dialog with its close box: it is destroyed.
-  void closeForm2();
-  void closeForm3();
+  void closeGoToDialog();
+  void closeOpenRomDialog();
   // The user closed the main window: the program ends at once.
-  void closeForm1();
+  void closeMainWindow();
+  // File, Quit: "Are you sure?", and on Yes the end.
+  void askToQuit();
 
-  // Loads the image at directory/fileName with the sprite-name file beside the program.
-  void OpenRom(const std::string& directory, const std::string& fileName);
+  // Loads the image at directory/fileName (what "OPEN" runs).
+  void loadImage(const std::string& directory, const std::string& fileName);
 
   // Ends the program: every file closes and no further handling runs.
   void end();
   bool ended() const { return m_ended; }
 
   MessageBoxes& messages() { return m_messages; }
-  const std::string& programDirectory() const { return m_programDirectory; }
 
   // Told when a dialog has been made (true) or is about to be destroyed (false).
   std::function<void(Window&, bool)> dialogObserver;
@@ -57,16 +66,10 @@ class Program {
   std::function<void()> endObserver;
 
  private:
-  Handler guarded(std::function<void()> handler);
-  void wireForm1();
-  void quitQuestion();
-
-  MessageBoxes& m_messages;
+  Guard m_guard;
   FileSystem& m_fileSystem;
-  RandomSource& m_random;
-  std::string m_programDirectory;
-  std::unique_ptr<Form2> m_form2;
-  std::unique_ptr<Form3> m_form3;
+  std::unique_ptr<GoToDialog> m_goToDialog;
+  std::unique_ptr<OpenRomDialog> m_openRomDialog;
   bool m_ended = false;
 };
 

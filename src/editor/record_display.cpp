@@ -1,80 +1,54 @@
-#include "app/module1.h"
-#include "editor/form1.h"
-#include "editor/message_boxes.h"
-#include "editor/record_editor.h"
+#include "editor/record_display.h"
+
+#include "editor/main_window.h"
+#include "editor/safety_lock.h"
+#include "image/open_image.h"
+#include "image/record_layout.h"
 #include "image/texts.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 
-namespace {
-
-// Type code 1..3 stands at list position 0..2; any other code selects no entry.
-int typePosition(int typeCode) { return typeCode >= 1 && typeCode <= 3 ? typeCode - 1 : -1; }
-
-// Direction codes 0, 4, 2, 6 stand at list positions 0..3; any other code has none.
-int directionPosition(int directionCode) {
-  switch (directionCode) {
-    case 0:
-      return 0;
-    case 4:
-      return 1;
-    case 2:
-      return 2;
-    case 6:
-      return 3;
-    default:
-      return -1;
+void showNoRecord(MainWindow& window) {
+  for (int k = 1; k <= kRecordSize; ++k) {
+    if (TextBox* box = window.boxShowing(k)) box->setText("");
   }
+  window.offsetBox.setText("");
+  window.typeSelector.setPosition(-1);
+  applyLockRule(window);
+  window.directionSelector.setPosition(-1);
 }
 
-}  // namespace
-
-void showNoRecord(Form1& form1) {
-  for (TextBox* box : {&form1.Text1, &form1.Text2, &form1.Text3, &form1.Text4, &form1.Text5, &form1.Text6,
-                       &form1.Text11, &form1.Text12, &form1.Text13, &form1.Text14, &form1.Text16, &form1.Text18}) {
-    box->setText("");
-  }
-  form1.Combo2.setPosition(-1);
-  applyLockRule(form1);
-  form1.Combo3.setPosition(-1);
-}
-
-void showRecord(Form1& form1, const Module1& module1, MessageBoxes& messages) {
-  const int record = form1.Combo1.position();
-  if (record < 0 || record >= static_cast<int>(module1.Offsets.size()) || !module1.imageLoaded()) return;
-  const std::string& offsetText = module1.Offsets[static_cast<std::size_t>(record)];
-  const std::int32_t offset = hexReading(offsetText);
+void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  const int record = window.recordSelector.position();
+  if (record < 0 || record >= kRecordCount || !image.isOpen()) return;
 
   // Every byte is read before any field changes, so a failed read never leaves one record's
   // values beside another's.
   RecordBytes bytes{};
   try {
-    bytes = module1.ReadRecord(offset);
+    bytes = image.readRecord(recordOffset(record));
   } catch (const ImageReadError& error) {
-    showNoRecord(form1);
+    showNoRecord(window);
     messages.tell(error.what());
     return;
   }
-  const auto byte = [&bytes](int k) { return static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(k - 1)]); };
+  const auto byte = [&bytes](int k) { return bytes[static_cast<std::size_t>(k - 1)]; };
+  const auto show = [&](int k) { window.boxShowing(k)->setText(shownText(recordByte(k).form, byte(k))); };
+  const auto select = [&](int k, std::span<const int> codes) {
+    const int position = positionOfCode(codes, byte(k));
+    window.selectorShowing(k)->setPosition(position);
+    return position;
+  };
 
-  form1.Text1.setText(decimalText(
-      spriteNumber(static_cast<int>(byte(recordbyte::kSpriteLow)), static_cast<int>(byte(recordbyte::kSpriteHigh)))));
-  form1.Text2.setText(hexText2(byte(recordbyte::kTextPointer3)));
-  form1.Text3.setText(hexText2(byte(recordbyte::kTextPointer2)));
-  form1.Text4.setText(hexText2(byte(recordbyte::kTextPointer1)));
-  form1.Text5.setText(decimalText(byte(recordbyte::kMove)));
-  form1.Text6.setText(offsetText);
-  form1.Combo2.setPosition(typePosition(static_cast<int>(byte(recordbyte::kType))));
-  applyLockRule(form1);
-  form1.Text11.setText(decimalText(byte(recordbyte::kItemNumber)));
-  form1.Text12.setText(hexText(byte(recordbyte::kItemData3)));
-  form1.Text13.setText(hexText(byte(recordbyte::kItemData2)));
-  form1.Text14.setText(hexText(byte(recordbyte::kItemData1)));
-  const int direction = directionPosition(static_cast<int>(byte(recordbyte::kDirection)));
-  form1.Combo3.setPosition(direction);
-  if (direction < 0) messages.tell("Direction is screwed!");
-  form1.Text16.setText(hexText(byte(recordbyte::kEventFlag1)));
-  form1.Text18.setText(hexText(byte(recordbyte::kEventFlag2)));
+  window.boxShowing(2)->setText(decimalText(spriteNumber(byte(2), byte(3))));
+  for (const int k : {12, 11, 10, 5}) show(k);
+  window.offsetBox.setText(offsetText(record));
+  select(1, kTypeCodes);  // runs the type handling
+  applyLockRule(window);
+  for (const int k : {14, 17, 16, 15}) show(k);
+  if (select(4, kDirectionCodes) < 0) messages.tell("Direction is screwed!");
+  for (const int k : {7, 8}) show(k);
 }
 
 }  // namespace quillmoor

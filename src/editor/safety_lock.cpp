@@ -1,48 +1,31 @@
-#include "editor/form1.h"
-#include "editor/record_editor.h"
+#include "editor/safety_lock.h"
+
+#include "editor/main_window.h"
+#include "image/record_layout.h"
 
 namespace quillmoor {
 
 namespace {
 
-void setItemAndFlag(Form1& form1, bool enabled) {
-  for (TextBox* box : {&form1.Text11, &form1.Text16, &form1.Text18}) box->setEnabled(enabled);
+void applyTo(MainWindow& window, WriteRule rule) {
+  const bool enabled = isWritten(rule, lockOn(window), window.typeSelector.position());
+  for (TextBox* box : window.guardedBoxes(rule)) box->setEnabled(enabled);
 }
-
-void setItemData(Form1& form1, bool enabled) {
-  for (TextBox* box : {&form1.Text12, &form1.Text13, &form1.Text14}) box->setEnabled(enabled);
-}
-
-bool lockOn(const Form1& form1) { return form1.tools_saftey.checked(); }
 
 }  // namespace
 
-GuardedStates lockRule(bool locked, int typePosition) {
-  if (!locked) return {true, true};
-  return {typePosition == 1, false};
+bool lockOn(const MainWindow& window) { return window.safetyLockItem.checked(); }
+
+void applyLockRule(MainWindow& window) {
+  applyTo(window, WriteRule::ItemOrUnlocked);
+  applyTo(window, WriteRule::Unlocked);
 }
 
-void applyLockRule(Form1& form1) {
-  const GuardedStates states = lockRule(lockOn(form1), form1.Combo2.position());
-  if (states.itemAndFlag && states.itemData) {
-    for (TextBox* box : form1.guardedBoxes) box->setEnabled(true);
-    return;
-  }
-  setItemAndFlag(form1, states.itemAndFlag);
-  setItemData(form1, states.itemData);
+void toggleLock(MainWindow& window) {
+  window.safetyLockItem.setChecked(!lockOn(window));
+  applyLockRule(window);
 }
 
-void lockToggle(Form1& form1) {
-  form1.tools_saftey.setChecked(!lockOn(form1));
-  applyLockRule(form1);
-}
-
-void typeHandling(Form1& form1) {
-  if (form1.Combo2.position() == 1) {
-    setItemAndFlag(form1, true);
-  } else if (lockOn(form1)) {
-    setItemAndFlag(form1, false);
-  }
-}
+void typeChanged(MainWindow& window) { applyTo(window, WriteRule::ItemOrUnlocked); }
 
 }  // namespace quillmoor

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "editor/window_model.h"
-#include "image/entity_table.h"
+#include "image/record_layout.h"
+#include "window_model/utf8.h"
 
 namespace quillmoor {
 
@@ -147,6 +147,32 @@ std::variant<std::vector<std::string>, TooManyNames, NameTooLong> parseNamesFile
     names[i + 1] = std::move(name);
   }
   return names;
+}
+
+std::variant<std::vector<std::string>, std::string> readNamesFile(FileTable& files, const std::string& path) {
+  const int number = files.freeFile();
+  if (const std::error_code error = files.open(number, path, FileTable::Mode::Input)) {
+    return std::string("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
+  }
+  std::string bytes;
+  const std::error_code error = files.readAll(number, kNamesFileMaxBytes, bytes);
+  files.close(number);
+  if (error == std::errc::file_too_large) {
+    return std::string("The sprite-name file " + path + " is larger than " + std::to_string(kNamesFileMaxBytes / 1024) +
+                       " KiB (" + std::to_string(kNamesFileMaxBytes) + " bytes), the most it may hold.");
+  }
+  if (error) return std::string("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
+  auto parsed = parseNamesFile(bytes);
+  if (std::holds_alternative<TooManyNames>(parsed)) {
+    return std::string("The sprite-name file " + path + " has more than " + std::to_string(kSpriteNameLines) +
+                       " lines.");
+  }
+  if (const auto* tooLong = std::get_if<NameTooLong>(&parsed)) {
+    return std::string("Line " + std::to_string(tooLong->line) + " of the sprite-name file " + path +
+                       " is longer than " + std::to_string(kNameMaxCharacters) +
+                       " characters, the most a name may have.");
+  }
+  return std::move(std::get<std::vector<std::string>>(parsed));
 }
 
 }  // namespace quillmoor

@@ -9,13 +9,16 @@
 #include <QSignalBlocker>
 #include <QValidator>
 
-#include "editor/window_model.h"
+#include "qt/qt_text.h"
+#include "window_model/command_button.h"
+#include "window_model/label.h"
+#include "window_model/list_combo.h"
+#include "window_model/text_box.h"
+#include "window_model/window.h"
 
 namespace quillmoor {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 qsizetype codePoints(const QString& text) {
   qsizetype count = 0;
@@ -25,16 +28,16 @@ qsizetype codePoints(const QString& text) {
   return count;
 }
 
-// What the user types or pastes stops at the box's maximum length; text the program set stays
-// whole, and the user may keep a longer text that the program set.
+// What the user types or pastes stops at the length the box allows the user (text the program
+// set stays whole, and the user may keep a longer text that the program set).
 class MaxLengthValidator : public QValidator {
  public:
   MaxLengthValidator(const TextBox& box, QObject* parent) : QValidator(parent), m_box(box) {}
 
   State validate(QString& input, int& pos) const override {
-    if (m_box.maxLength() <= 0) return Acceptable;
-    const qsizetype allowed =
-        std::max<qsizetype>(m_box.maxLength(), static_cast<qsizetype>(characterCount(m_box.text())));
+    const std::optional<std::size_t> limit = m_box.userLengthLimit();
+    if (!limit) return Acceptable;
+    const auto allowed = static_cast<qsizetype>(*limit);
     const qsizetype over = codePoints(input) - allowed;
     if (over <= 0) return Acceptable;
     // The characters just typed or pasted stand before the caret: cut the overflow there.
@@ -50,11 +53,11 @@ class MaxLengthValidator : public QValidator {
 
 BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
-  edit->setText(qt(box.text()));
+  edit->setText(toQString(box.text()));
   edit->setValidator(new MaxLengthValidator(box, edit));
   const auto sync = [&box, edit] {
     const QSignalBlocker blocker(edit);
-    if (edit->text() != qt(box.text())) edit->setText(qt(box.text()));
+    if (edit->text() != toQString(box.text())) edit->setText(toQString(box.text()));
     if (box.selLength() > 0) {
       edit->setSelection(static_cast<int>(box.selStart()), static_cast<int>(box.selLength()));
     } else {
@@ -76,7 +79,7 @@ BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
     combo->clear();
     QStringList items;
     items.reserve(static_cast<qsizetype>(list.entries().size()));
-    for (const std::string& entry : list.entries()) items.append(qt(entry));
+    for (const std::string& entry : list.entries()) items.append(toQString(entry));
     combo->addItems(items);
     combo->setCurrentIndex(list.position());
   };
@@ -98,16 +101,16 @@ BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
 }
 
 BoundWidget makeButton(CommandButton& button, QWidget* parent) {
-  auto* push = new QPushButton(qt(button.caption()), parent);
+  auto* push = new QPushButton(toQString(button.caption()), parent);
   push->setAutoDefault(false);
   push->setDefault(false);
-  if (!button.tooltip().empty()) push->setToolTip(qt(button.tooltip()));
+  if (!button.tooltip().empty()) push->setToolTip(toQString(button.tooltip()));
   QObject::connect(push, &QPushButton::clicked, push, [&button] { button.userPress(); });
   return {push, {}};
 }
 
 BoundWidget makeLabel(const Label& label, QWidget* parent) {
-  auto* text = new QLabel(qt(label.caption()), parent);
+  auto* text = new QLabel(toQString(label.caption()), parent);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text->setAutoFillBackground(true);  // opaque, so a caption breaks the frame it titles
   return {text, {}};
@@ -146,7 +149,7 @@ ControlWidgets::ControlWidgets(Window& window, QWidget* client, const WidgetFact
     if (place.top >= window.clientHeight() || place.left >= window.clientWidth()) continue;
     auto [widget, observe] = makeWidget(*control, client, extra);
     if (widget == nullptr) continue;
-    widget->setObjectName(qt(control->name()));
+    widget->setObjectName(toQString(control->name()));
     widget->setGeometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
     widget->setEnabled(control->enabled());
     control->setObserver([control, widget, observe = std::move(observe)](Property property) {
@@ -191,9 +194,9 @@ QFont fittingFont(const Window& window, const QFont& base) {
       QString caption;
       int room = pixels(control->place().width);
       if (control->kind() == ControlKind::Label) {
-        caption = qt(static_cast<const Label*>(control)->caption());
+        caption = toQString(static_cast<const Label*>(control)->caption());
       } else if (control->kind() == ControlKind::CommandButton) {
-        caption = qt(static_cast<const CommandButton*>(control)->caption());
+        caption = toQString(static_cast<const CommandButton*>(control)->caption());
         room -= 8;  // the button's frame
       } else {
         continue;

@@ -2,10 +2,10 @@
 
 #include "app/program.h"
 #include "app/program_directory.h"
-#include "loading/file_system.h"
-#include "navigation/navigation.h"
+#include "navigation/random_pick.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
+#include "window_model/posix_file_system.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -14,6 +14,6 @@ int main(int argc, char* argv[]) {
   quillmoor::ClockRandomSource random;
   quillmoor::Program program(messages, fileSystem, random, quillmoor::runningProgramDirectory());
   quillmoor::Binding binding(program);
-  program.form1.show();
+  program.mainWindow.show();
   return QApplication::exec();
 }

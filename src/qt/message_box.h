@@ -1,7 +1,7 @@
 // Message boxes as real QMessageBox dialogs, modal to the whole program.
 #pragma once
 
-#include "editor/message_boxes.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 

@@ -6,14 +6,12 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
-#include "editor/window_model.h"
-#include "loading/form3.h"
+#include "loading/open_rom_dialog.h"
+#include "qt/qt_text.h"
 
 namespace quillmoor {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kDepthRole = Qt::UserRole + 1;
 
@@ -55,7 +53,7 @@ BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
     const QSignalBlocker blocker(combo);
     if (combo->count() != static_cast<int>(drives.entries().size())) {
       combo->clear();
-      for (const std::string& drive : drives.entries()) combo->addItem(qt(drive));
+      for (const std::string& drive : drives.entries()) combo->addItem(toQString(drive));
     }
     combo->setCurrentIndex(drives.index());
   };
@@ -67,16 +65,16 @@ BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
   return {combo, [sync](Property) { sync(); }};
 }
 
-BoundWidget makeDirList(DirList& dirs, Form3& form3, QWidget* parent) {
+BoundWidget makeDirList(DirList& dirs, OpenRomDialog& dialog, QWidget* parent) {
   auto* list = makeList(parent);
   list->setItemDelegate(new IndentDelegate(list));
   const auto sync = [&dirs, list] {
     const QSignalBlocker blocker(list);
     list->clear();
     for (const DirEntry& entry : dirs.entries()) {
-      auto* item = new QListWidgetItem(qt(entry.name), list);
+      auto* item = new QListWidgetItem(toQString(entry.name), list);
       item->setData(kDepthRole, entry.depth);
-      item->setToolTip(qt(entry.path));
+      item->setToolTip(toQString(entry.path));
     }
     showSelectedRow(list, dirs.highlighted());
   };
@@ -87,7 +85,7 @@ BoundWidget makeDirList(DirList& dirs, Form3& form3, QWidget* parent) {
     if (row >= 0) dirs.userHighlight(row);
   });
   QObject::connect(list, &QListWidget::itemActivated, list,
-                   [&form3, list](QListWidgetItem* item) { form3.openDirectory(list->row(item)); });
+                   [&dialog, list](QListWidgetItem* item) { dialog.openDirectory(list->row(item)); });
   return {list, [sync, syncHighlight](Property property) {
             if (property == Property::Entries) sync();
             if (property == Property::Position) syncHighlight();
@@ -100,7 +98,7 @@ BoundWidget makeFileList(FileList& files, QWidget* parent) {
     {
       const QSignalBlocker blocker(list);
       list->clear();
-      for (const std::string& name : files.files()) list->addItem(qt(name));
+      for (const std::string& name : files.files()) list->addItem(toQString(name));
     }
     showSelectedRow(list, files.selected());
   };
@@ -120,11 +118,11 @@ BoundWidget makeFileList(FileList& files, QWidget* parent) {
 
 }  // namespace
 
-WidgetFactory openRomListWidgets(Form3& form3) {
-  return [&form3](Control& control, QWidget* parent) -> BoundWidget {
-    if (&control == &form3.Drive1) return makeDriveList(form3.Drive1, parent);
-    if (&control == &form3.Dir1) return makeDirList(form3.Dir1, form3, parent);
-    if (&control == &form3.File1) return makeFileList(form3.File1, parent);
+WidgetFactory openRomListWidgets(OpenRomDialog& dialog) {
+  return [&dialog](Control& control, QWidget* parent) -> BoundWidget {
+    if (&control == &dialog.driveList) return makeDriveList(dialog.driveList, parent);
+    if (&control == &dialog.directoryList) return makeDirList(dialog.directoryList, dialog, parent);
+    if (&control == &dialog.fileList) return makeFileList(dialog.fileList, parent);
     return {};
   };
 }

@@ -5,9 +5,9 @@
 
 namespace quillmoor {
 
-class Form3;
+class OpenRomDialog;
 
-// Makes a drop-down list for Drive1 and list views for Dir1 and File1 of the dialog.
-WidgetFactory openRomListWidgets(Form3& form3);
+// Makes a drop-down list for the drive list and list views for the directory and file lists.
+WidgetFactory openRomListWidgets(OpenRomDialog& dialog);
 
 }  // namespace quillmoor

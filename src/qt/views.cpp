@@ -8,20 +8,20 @@
 #include <QSignalBlocker>
 
 #include "app/program.h"
-#include "editor/form1.h"
-#include "loading/form3.h"
+#include "editor/main_window.h"
+#include "loading/open_rom_dialog.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
+#include "qt/qt_text.h"
+#include "window_model/menu_item.h"
 
 namespace quillmoor {
 
 namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 QWidget* makeClient(const Window& window, QWidget* parent) {
   auto* client = new QWidget(parent);
-  client->setObjectName(qt(window.name()) + "Client");
+  client->setObjectName(toQString(window.name()) + "Client");
   client->setFixedSize(pixels(window.clientWidth()), pixels(window.clientHeight()));
   client->setFont(fittingFont(window, QApplication::font()));
   return client;
@@ -48,18 +48,18 @@ void followVisibility(Window& window, QWidget* view) {
   };
 }
 
-MainWindowView::MainWindowView(Form1& form1, std::function<void()> onClose)
-    : QMainWindow(nullptr, windowFlagsFor(form1)), m_form1(form1), m_onClose(std::move(onClose)) {
-  setObjectName(qt(form1.name()));
-  setWindowTitle(qt(form1.caption()));
+MainWindowView::MainWindowView(MainWindow& window, std::function<void()> onClose)
+    : QMainWindow(nullptr, windowFlagsFor(window)), m_window(window), m_onClose(std::move(onClose)) {
+  setObjectName(toQString(window.name()));
+  setWindowTitle(toQString(window.caption()));
   setWindowIcon(programIcon());
-  QWidget* client = makeClient(form1, this);
+  QWidget* client = makeClient(window, this);
   setCentralWidget(client);
-  m_widgets = std::make_unique<ControlWidgets>(form1, client);
+  m_widgets = std::make_unique<ControlWidgets>(window, client);
   buildMenus();
   // Fixed border: the client area and the menu bar, and nothing can resize them.
   setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
-  followVisibility(form1, this);
+  followVisibility(window, this);
 }
 
 MainWindowView::~MainWindowView() { detach(); }
@@ -70,7 +70,7 @@ void MainWindowView::detach() {
     item->setObserver({});
     action->blockSignals(true);
   }
-  m_form1.visibilityObserver = {};
+  m_window.visibilityObserver = {};
 }
 
 QAction* MainWindowView::actionFor(const MenuItem& item) const {
@@ -79,18 +79,18 @@ QAction* MainWindowView::actionFor(const MenuItem& item) const {
 }
 
 void MainWindowView::buildMenus() {
-  for (MenuItem* menuItem : m_form1.menuBar()) {
-    QMenu* menu = menuBar()->addMenu(qt(menuItem->caption()));
-    menu->setObjectName(qt(menuItem->name()));
+  for (MenuItem* menuItem : m_window.menuBar()) {
+    QMenu* menu = menuBar()->addMenu(toQString(menuItem->caption()));
+    menu->setObjectName(toQString(menuItem->name()));
     m_actions[menuItem] = menu->menuAction();
     for (MenuItem* item : menuItem->items) {
-      QAction* action = item->isSeparator() ? menu->addSeparator() : menu->addAction(qt(item->caption()));
-      action->setObjectName(qt(item->name()));
+      QAction* action = item->isSeparator() ? menu->addSeparator() : menu->addAction(toQString(item->caption()));
+      action->setObjectName(toQString(item->name()));
       action->setEnabled(item->enabled());
       action->setVisible(item->visible());
       action->setCheckable(item->checked());
       action->setChecked(item->checked());
-      if (!item->shortcut().empty()) action->setShortcut(QKeySequence(qt(item->shortcut())));
+      if (!item->shortcut().empty()) action->setShortcut(QKeySequence(toQString(item->shortcut())));
       // A checkable action toggles itself when triggered: the model's check mark is put back.
       connect(action, &QAction::triggered, action, [item, action] {
         item->userChoose();
@@ -118,8 +118,8 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
 
 DialogView::DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra)
     : QWidget(nullptr, windowFlagsFor(window)), m_onClose(std::move(onClose)) {
-  setObjectName(qt(window.name()));
-  setWindowTitle(qt(window.caption()));
+  setObjectName(toQString(window.name()));
+  setWindowTitle(toQString(window.caption()));
   setWindowIcon(programIcon());
   QWidget* client = makeClient(window, this);
   client->move(0, 0);
@@ -151,7 +151,7 @@ void DialogView::closeEvent(QCloseEvent* event) {
 
 Binding::Binding(Program& program) : m_program(program) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
-  m_main = std::make_unique<MainWindowView>(program.form1, [this] { m_program.closeForm1(); });
+  m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
   program.dialogObserver = [this](Window& window, bool made) {
     if (made) {
       dialogMade(window);
@@ -179,10 +179,10 @@ QWidget* Binding::dialogView(const Window& window) const {
 }
 
 void Binding::dialogMade(Window& window) {
-  Form3* openRom = m_program.form3();
+  OpenRomDialog* openRom = m_program.openRomDialog();
   const bool isOpenRom = openRom == &window;
   auto* view = new DialogView(
-      window, [this, isOpenRom] { isOpenRom ? m_program.closeForm3() : m_program.closeForm2(); },
+      window, [this, isOpenRom] { isOpenRom ? m_program.closeOpenRomDialog() : m_program.closeGoToDialog(); },
       isOpenRom ? openRomListWidgets(*openRom) : WidgetFactory{});
   m_dialogs[&window] = view;
 }

@@ -9,18 +9,19 @@
 #include <memory>
 
 #include "qt/control_widgets.h"
+#include "window_model/window.h"
 
 class QAction;
 
 namespace quillmoor {
 
-class Form1;
+class MainWindow;
 class MenuItem;
 class Program;
 
 class MainWindowView : public QMainWindow {
  public:
-  MainWindowView(Form1& form1, std::function<void()> onClose);
+  MainWindowView(MainWindow& window, std::function<void()> onClose);
   ~MainWindowView() override;
   void detach();
   QAction* actionFor(const MenuItem& item) const;
@@ -31,7 +32,7 @@ class MainWindowView : public QMainWindow {
  private:
   void buildMenus();
 
-  Form1& m_form1;
+  MainWindow& m_window;
   std::function<void()> m_onClose;
   std::unique_ptr<ControlWidgets> m_widgets;
   std::map<MenuItem*, QAction*, std::less<>> m_actions;

@@ -1,6 +1,8 @@
 #include "fixtures.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -23,6 +25,26 @@ TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(m_path, ignored);
+}
+
+WorkingDirectory::WorkingDirectory(const std::filesystem::path& directory) : m_before(std::filesystem::current_path()) {
+  std::filesystem::current_path(directory);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(m_before, ignored);
+}
+
+EditorFiles::EditorFiles() : programDir(dir / "program"), romDir(dir / "roms") {
+  std::filesystem::create_directories(programDir);
+  std::filesystem::create_directories(romDir);
+}
+
+void require(bool condition, const std::string& what) {
+  if (condition) return;
+  std::fprintf(stderr, "stopped: %s\n", what.c_str());
+  std::abort();
 }
 
 Record makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
@@ -48,6 +70,12 @@ void setRecord(std::vector<std::uint8_t>& image, int record, const Record& bytes
 Record recordOf(const std::vector<std::uint8_t>& image, int record) {
   Record bytes{};
   std::copy_n(image.begin() + recordOffset(record), kRecordSize, bytes.begin());
+  return bytes;
+}
+
+std::vector<std::uint8_t> patternBytes(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
   return bytes;
 }
 

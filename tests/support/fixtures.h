@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_boxes.h"
-#include "image/entity_table.h"
+#include "image/table_geometry.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor::testing {
 
@@ -29,6 +29,33 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
+// Runs the code in its scope inside a directory and goes back to where it was, whatever happens.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& directory);
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path m_before;
+};
+
+// A program's own directory ("program", where the names file lies) and an image directory
+// ("roms"), in a fresh temporary directory.
+struct EditorFiles {
+  EditorFiles();
+  TempDir dir;
+  std::filesystem::path programDir;
+  std::filesystem::path romDir;
+  std::filesystem::path imagePath(const std::string& name = "game.sfc") const { return romDir / name; }
+  std::filesystem::path namesPath() const { return programDir / "outside.txt"; }
+};
+
+// Stops the whole run with the message when the condition does not hold: for benchmarks and
+// fuzz targets, which must never measure or pass the wrong thing.
+void require(bool condition, const std::string& what);
+
 using Record = std::array<std::uint8_t, kRecordSize>;  // bytes +1..+17 at index 0..16
 
 // Bytes of a record from its fields; the never-used bytes +6, +9, +13 get the filler values
@@ -41,6 +68,9 @@ Record makeRecord(int type, int sprite, int direction, int move, int flag1, int 
 std::vector<std::uint8_t> makeImage(std::int64_t trailer = 64);
 void setRecord(std::vector<std::uint8_t>& image, int record, const Record& bytes);
 Record recordOf(const std::vector<std::uint8_t>& image, int record);
+
+// size bytes of a pattern in which no two neighbours are equal.
+std::vector<std::uint8_t> patternBytes(std::size_t size);
 
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 void writeText(const std::filesystem::path& path, const std::string& text);

@@ -1,0 +1,38 @@
+#include "app/wiring.h"
+
+#include "app/program.h"
+#include "editor/record_display.h"
+#include "editor/safety_lock.h"
+#include "editor/save.h"
+#include "loading/open_rom_dialog.h"
+#include "navigation/go_to_dialog.h"
+#include "navigation/random_pick.h"
+
+namespace quillmoor {
+
+void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) {
+  MainWindow& window = program.mainWindow;
+  window.recordSelector.onClick =
+      guard([&program] { showRecord(program.mainWindow, program.image, program.messages()); });
+  window.typeSelector.onClick = guard([&window] { typeChanged(window); });
+  window.saveButton.onClick = guard([&program] { saveRecord(program.mainWindow, program.image, program.messages()); });
+  window.randomOffsetButton.onClick = guard([&window, &random] { randomPick(window, random); });
+  window.loadItem.onClick = guard([&program] { program.showOpenRomDialog(); });
+  window.quitItem.onClick = guard([&program] { program.askToQuit(); });
+  window.goToItem.onClick = guard([&program] { program.showGoToDialog(); });
+  window.safetyLockItem.onClick = guard([&window] { toggleLock(window); });
+}
+
+void wireGoToDialog(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages, const Guard& guard) {
+  dialog.offsetText.onChange = guard([&dialog] { keepOffsetUpperCase(dialog); });
+  dialog.goButton.onClick = guard([&dialog, &window, &messages] { goToOffset(dialog, window, messages); });
+}
+
+void wireOpenRomDialog(OpenRomDialog& dialog, const Guard& guard) {
+  dialog.openButton.onClick = guard([&dialog] { dialog.openChosenFile(); });
+  dialog.fileList.onDblClick = guard([&dialog] { dialog.openChosenFile(); });
+  dialog.directoryList.onChange = guard([&dialog] { dialog.followDirectory(); });
+  dialog.driveList.onChange = guard([&dialog] { dialog.changeDrive(); });
+}
+
+}  // namespace quillmoor

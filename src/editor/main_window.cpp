@@ -1,0 +1,104 @@
+#include "editor/main_window.h"
+
+#include <initializer_list>
+#include <stdexcept>
+
+namespace quillmoor {
+
+MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
+  border = Border::Fixed;
+  minMaxButtons = false;
+  inTaskBar = true;
+
+  // Bottom to top: frames, then their captions, then the fields over them.
+  for (Rectangle* frame : {&fieldsFrame, &textPointerFrame, &eventFlagFrame, &itemDataFrame}) add(*frame);
+  for (Label* label :
+       {&spriteNameCaption, &spriteNumberCaption, &textPointerCaption, &moveNumberCaption, &directionCaption,
+        &typeCaption, &itemNumberCaption, &itemDataCaption, &eventFlagCaption, &offsetCaption}) {
+    add(*label);
+  }
+  for (Control* control : std::initializer_list<Control*>{
+           &recordSelector, &spriteNumber,       &textPointer3,     &textPointer2,      &textPointer1,
+           &moveNumber,     &directionSelector,  &typeSelector,     &itemNumber,        &itemData3,
+           &itemData2,      &itemData1,          &eventFlag1,       &eventFlag2,        &offsetBox,
+           &saveButton,     &randomOffsetButton, &spriteHexStaging, &spriteHighStaging, &spriteLowStaging,
+           &moveStaging,    &itemNumberStaging,  &typeStaging,      &directionStaging}) {
+    add(*control);
+  }
+
+  // Each written byte: the box or selector that shows it and the box a save writes it from.
+  m_bytes[1] = {nullptr, &typeSelector, &typeStaging};
+  m_bytes[2] = {&spriteNumber, nullptr, &spriteLowStaging};
+  m_bytes[3] = {&spriteNumber, nullptr, &spriteHighStaging};
+  m_bytes[4] = {nullptr, &directionSelector, &directionStaging};
+  m_bytes[5] = {&moveNumber, nullptr, &moveStaging};
+  m_bytes[7] = {&eventFlag1, nullptr, &eventFlag1};
+  m_bytes[8] = {&eventFlag2, nullptr, &eventFlag2};
+  m_bytes[10] = {&textPointer1, nullptr, &textPointer1};
+  m_bytes[11] = {&textPointer2, nullptr, &textPointer2};
+  m_bytes[12] = {&textPointer3, nullptr, &textPointer3};
+  m_bytes[14] = {&itemNumber, nullptr, &itemNumberStaging};
+  m_bytes[15] = {&itemData1, nullptr, &itemData1};
+  m_bytes[16] = {&itemData2, nullptr, &itemData2};
+  m_bytes[17] = {&itemData3, nullptr, &itemData3};
+
+  for (Control* control : editingControls()) control->setEnabled(false);
+  for (TextBox* box : guardedBoxes()) box->setEnabled(false);
+  offsetBox.setEnabled(false);
+  safetyLockItem.setChecked(true);
+  hiddenLoadItem.setVisible(false);
+
+  fileMenu.items = {&loadItem, &hiddenLoadItem, &fileSeparator, &quitItem};
+  toolsMenu.items = {&goToItem, &toolsSeparator, &safetyLockItem};
+  addMenu(fileMenu);
+  addMenu(toolsMenu);
+
+  setFocusOrder({&spriteNumber, &textPointer3, &textPointer2, &textPointer1, &moveNumber, &saveButton, &recordSelector,
+                 &offsetBox, &itemNumber, &typeSelector, &itemData2, &itemData1, &eventFlag1, &eventFlag2,
+                 &directionSelector, &randomOffsetButton, &itemData3});
+}
+
+const Label& MainWindow::captionOf(Field field) const {
+  switch (field) {
+    case Field::Sprite:
+      return spriteNumberCaption;
+    case Field::TextPointer:
+      return textPointerCaption;
+    case Field::Move:
+      return moveNumberCaption;
+    case Field::Direction:
+      return directionCaption;
+    case Field::Type:
+      return typeCaption;
+    case Field::ItemNumber:
+      return itemNumberCaption;
+    case Field::ItemData:
+      return itemDataCaption;
+    case Field::EventFlag:
+      return eventFlagCaption;
+    case Field::Unused:
+      break;
+  }
+  throw std::logic_error("captionOf: an unused byte has no caption");
+}
+
+std::vector<TextBox*> MainWindow::guardedBoxes(WriteRule rule) const {
+  std::vector<TextBox*> boxes;
+  for (int k = 1; k <= kRecordSize; ++k) {
+    if (recordByte(k).rule == rule && boxShowing(k) != nullptr) boxes.push_back(boxShowing(k));
+  }
+  return boxes;
+}
+
+std::vector<TextBox*> MainWindow::guardedBoxes() const {
+  std::vector<TextBox*> boxes = guardedBoxes(WriteRule::ItemOrUnlocked);
+  for (TextBox* box : guardedBoxes(WriteRule::Unlocked)) boxes.push_back(box);
+  return boxes;
+}
+
+std::vector<Control*> MainWindow::editingControls() {
+  return {&spriteNumber,   &textPointer3, &textPointer2,      &textPointer1, &moveNumber,     &saveButton,
+          &recordSelector, &typeSelector, &directionSelector, &goToItem,     &safetyLockItem, &randomOffsetButton};
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,42 @@
+// Loading an image: the image opened for reading and kept open, the sprite-name file beside the
+// program read, the record selector filled with one entry per record and record 0 shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillmoor {
+
+class MainWindow;
+class MessageBoxes;
+class OpenImage;
+
+class ImageLoader {
+ public:
+  // programDirectory: the directory that holds the running program, where the sprite-name
+  // file lies.
+  ImageLoader(OpenImage& image, MainWindow& window, MessageBoxes& messages, std::string programDirectory);
+
+  // Loads directory + "/" + fileName with the sprite-name file of the program's directory. An
+  // empty file name shows "Invalid file!". A load is all or nothing: any failure (the image
+  // cannot be read or is not a regular file, is shorter than the table, the names file cannot
+  // be used (see readNamesFile), a record's sprite number lies outside -1..926) shows one
+  // message naming the cause and the file, and leaves the state, the files and every control as
+  // they were. A load that succeeds closes the earlier image, replaces the record selector's
+  // entries, enables the editing controls and shows record 0.
+  void load(const std::string& directory, const std::string& fileName);
+
+  // The lines of the names file of the last load that went through, at index 1..928; empty
+  // texts before the first.
+  const std::vector<std::string>& spriteNames() const { return m_spriteNames; }
+  const std::string& programDirectory() const { return m_programDirectory; }
+
+ private:
+  OpenImage& m_image;
+  MainWindow& m_window;
+  MessageBoxes& m_messages;
+  std::string m_programDirectory;
+  std::vector<std::string> m_spriteNames;
+};
+
+}  // namespace quillmoor

@@ -1,0 +1,69 @@
+// The Open ROM dialog: a drive list, a directory list, a file list of the image files and the
+// "OPEN" button that hands the chosen directory and file name on. Its handlers keep the three
+// lists in step; the program attaches them (app/wiring), and a binding only forwards the
+// user's clicks and mirrors the controls:
+//  - a pick in the drive list: driveList.userPick(i);
+//  - a click in the directory list: directoryList.userHighlight(i); a double click:
+//    openDirectory(i);
+//  - a click in the file list: fileList.userSelect(i); a double click: fileList.userDoubleClick(i);
+//  - a press of "OPEN": openButton.userPress().
+// The dialog never changes the program's working directory.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "window_model/command_button.h"
+#include "window_model/dir_list.h"
+#include "window_model/drive_list.h"
+#include "window_model/file_list.h"
+#include "window_model/file_system.h"
+#include "window_model/message_boxes.h"
+#include "window_model/window.h"
+
+namespace quillmoor {
+
+class OpenRomDialog : public Window {
+ private:
+  FileSystem& m_fileSystem;  // first, because the lists below are made with it
+
+ public:
+  // openImage is called with the directory list's path and the file list's file name (empty
+  // when no file is selected), both as the lists give them. The lists start empty: start()
+  // puts them in their start state once the handlers are attached.
+  OpenRomDialog(FileSystem& fileSystem, MessageBoxes& messages,
+                std::function<void(const std::string& directory, const std::string& fileName)> openImage);
+
+  DirList directoryList{"Dir1", {120, 120, 2415, 3015}, m_fileSystem};
+  FileList fileList{"File1", {2640, 120, 2055, 3015}, m_fileSystem, "*.smc;*.fig;*.sfc"};
+  DriveList driveList{"Drive1", {120, 3240, 2415, 315}};
+  CommandButton openButton{"Command1", {2640, 3240, 2055, 255}, "OPEN"};
+
+  // The start state: the drive list on the drive of the working directory and both lists in
+  // that directory, no file selected. When the working directory cannot be listed, they start
+  // in "/" instead; when "/" cannot be listed either, the lists stay empty. Never throws a
+  // DirectoryError.
+  void start();
+
+  // The Click of "OPEN" and the DblClick of the file list: openImage, then hide, whatever the
+  // outcome.
+  void openChosenFile();
+  // The Change of the directory list: the file list follows it (throws DirectoryError when it
+  // cannot).
+  void followDirectory();
+  // The Change of the drive list: the directory list (and with it the file list) moves to the
+  // picked drive, or the user is told "Drive unavailable!" and the lists stay as they were, the
+  // drive list on the picked drive.
+  void changeDrive();
+
+  // The user double-clicked entry `entry` of the directory list. When that directory (or the
+  // file list in it) cannot be listed, both lists stay as they were and the user is told,
+  // naming the directory and the reason.
+  void openDirectory(int entry);
+
+ private:
+  MessageBoxes& m_messages;
+  std::function<void(const std::string&, const std::string&)> m_openImage;
+};
+
+}  // namespace quillmoor

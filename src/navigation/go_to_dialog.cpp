@@ -1,0 +1,44 @@
+#include "navigation/go_to_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "editor/main_window.h"
+#include "image/table_geometry.h"
+#include "window_model/message_boxes.h"
+#include "window_model/utf8.h"
+
+namespace quillmoor {
+
+GoToDialog::GoToDialog() : Window("Form2", "GoTo", 1725, 1095) {
+  border = Border::Fixed;
+  minMaxButtons = false;
+  inTaskBar = false;
+  add(offsetCaption);
+  add(hexPrefix);
+  add(offsetText);
+  add(goButton);
+  setFocusOrder({&offsetText, &goButton});
+}
+
+void keepOffsetUpperCase(GoToDialog& dialog) {
+  std::string upper = dialog.offsetText.text();
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  dialog.offsetText.setText(upper);
+  dialog.offsetText.setSelStart(characterCount(upper));
+}
+
+void goToOffset(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages) {
+  const std::optional<int> record = recordOfOffsetText(dialog.offsetText.text());
+  if (!record || *record >= static_cast<int>(window.recordSelector.entries().size())) {
+    messages.tell("Can't find that Offset");
+    return;
+  }
+  window.recordSelector.setPosition(*record);
+  dialog.offsetText.setText("");
+  dialog.hide();
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,11 @@
+// Texts cross between the model (UTF-8 std::string) and Qt (QString) only here.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace quillmoor {
+
+inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace quillmoor

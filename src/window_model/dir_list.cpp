@@ -1,0 +1,72 @@
+#include "window_model/dir_list.h"
+
+#include <utility>
+
+#include "window_model/file_patterns.h"
+
+namespace quillmoor {
+
+namespace {
+
+std::string childPath(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+}  // namespace
+
+DirList::DirList(std::string name, Twips place, FileSystem& fileSystem)
+    : Control(std::move(name), ControlKind::DirList, place), m_fileSystem(fileSystem) {}
+
+void DirList::setPath(std::string_view path) {
+  std::string target = normalizeDirectory(m_path, path);
+  const DirectoryListing listing = listDirectory(m_fileSystem, target);
+
+  std::vector<DirEntry> entries;
+  entries.push_back({"/", "/", 0, true});
+  std::string chainPath = "/";
+  std::string_view rest = std::string_view(target).substr(1);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('/');
+    const std::string part(rest.substr(0, end));
+    chainPath = childPath(chainPath, part);
+    entries.push_back({part, chainPath, static_cast<int>(entries.size()), true});
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  const int chainLength = static_cast<int>(entries.size());
+  for (const std::string& sub : shownNames(listing.subdirectories)) {
+    entries.push_back({sub, childPath(target, sub), chainLength, false});
+  }
+
+  const bool changed = target != m_path;
+  std::string oldPath = std::exchange(m_path, std::move(target));
+  std::vector<DirEntry> oldEntries = std::exchange(m_entries, std::move(entries));
+  const int oldChainLength = std::exchange(m_chainLength, chainLength);
+  const int oldHighlighted = std::exchange(m_highlighted, chainLength - 1);
+  notify(Property::Entries);
+  if (!changed) return;
+  try {
+    run(onChange);
+  } catch (...) {
+    m_path = std::move(oldPath);
+    m_entries = std::move(oldEntries);
+    m_chainLength = oldChainLength;
+    m_highlighted = oldHighlighted;
+    notify(Property::Entries);
+    throw;
+  }
+}
+
+void DirList::userHighlight(int index) {
+  if (!enabled() || !isEntry(index, m_entries.size()) || index == m_highlighted) return;
+  m_highlighted = index;
+  notify(Property::Position);
+}
+
+void DirList::userOpen(int index) {
+  if (!enabled() || !isEntry(index, m_entries.size())) return;
+  const std::string target = m_entries[static_cast<std::size_t>(index)].path;
+  setPath(target);
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,62 @@
+// The file list of the Open ROM dialog, browsing through the FileSystem seam.
+// Each list tells its observer what changed, so that a binding can mirror it:
+//  - Property::Entries: the entries were replaced; with them the path or directory and the
+//    highlighted or selected index may have changed too, so the binding re-reads everything.
+//  - Property::Position: only the current drive, the highlighted directory or the selected file
+//    changed.
+// The user* entry points do nothing when the control is disabled or the index names no entry.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window_model/control.h"
+#include "window_model/file_system.h"
+
+namespace quillmoor {
+
+// The file list: the files of one directory whose names match a pattern, one of them selected
+// or none.
+class FileList : public Control {
+ public:
+  // The pattern is fixed for the list's life (see matchesPattern). The list starts with no
+  // directory and no files.
+  FileList(std::string name, Twips place, FileSystem& fileSystem, std::string pattern);
+
+  const std::string& directory() const { return m_directory; }  // in DirList::path() form
+  const std::string& pattern() const { return m_pattern; }
+  // The directory's regular files that match the pattern, hidden ones left out, sorted with
+  // sortIgnoringCase.
+  const std::vector<std::string>& files() const { return m_files; }
+
+  int selected() const { return m_selected; }  // -1: no file selected
+  // The selected file's name without the directory; empty when no file is selected.
+  std::string fileName() const;
+
+  // Moves the list to the directory normalizeDirectory(directory(), directoryPath): lists it
+  // through the file system, keeps the pattern and leaves no file selected (notifying Entries),
+  // also when it is the directory the list is already in. When the directory cannot be listed,
+  // throws DirectoryError and changes nothing.
+  void setFileName(std::string_view directoryPath);
+
+  // The program selects the file at `index`, or none (-1). Any other index throws
+  // PositionError and changes nothing.
+  void setSelected(int index);
+
+  // A single click: selects the file.
+  void userSelect(int index);
+  // A double click: selects the file, then onDblClick runs.
+  void userDoubleClick(int index);
+
+  Handler onDblClick;
+
+ private:
+  FileSystem& m_fileSystem;
+  std::string m_pattern;
+  std::string m_directory;
+  std::vector<std::string> m_files;
+  int m_selected = -1;
+};
+
+}  // namespace quillmoor

@@ -1,0 +1,109 @@
+#include "window_model/file_patterns.h"
+
+#include <algorithm>
+
+#include "window_model/utf8.h"
+
+namespace quillmoor {
+
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool matchesOne(std::string_view name, std::string_view pattern) {
+  // Greedy matching with a return point at the last '*': linear in practice, and never worse
+  // than the product of the two lengths.
+  std::size_t n = 0;
+  std::size_t p = 0;
+  std::size_t starP = std::string_view::npos;
+  std::size_t starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n = nextCharacter(name, n);
+    } else if (p < pattern.size() && lowerAscii(pattern[p]) == lowerAscii(name[n])) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      starN = nextCharacter(name, starN);
+      n = starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::string_view trimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool matchesPattern(std::string_view name, std::string_view patterns) {
+  while (true) {
+    const std::size_t end = patterns.find(';');
+    const std::string_view one = trimSpaces(patterns.substr(0, end));
+    if (!one.empty() && matchesOne(name, one)) return true;
+    if (end == std::string_view::npos) return false;
+    patterns.remove_prefix(end + 1);
+  }
+}
+
+void sortIgnoringCase(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                   [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                                      [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+    if (less || greater) return less;
+    return a < b;
+  });
+}
+
+bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+std::string normalizeDirectory(std::string_view base, std::string_view path) {
+  std::vector<std::string_view> parts;
+  const auto addParts = [&parts](std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t end = text.find('/');
+      const std::string_view part = text.substr(0, end);
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      if (end == std::string_view::npos) break;
+      text.remove_prefix(end + 1);
+    }
+  };
+  if (path.empty() || path.front() != '/') addParts(base);
+  addParts(path);
+  if (parts.empty()) return "/";
+  std::string out;
+  for (std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out;
+}
+
+std::vector<std::string> shownNames(const std::vector<std::string>& names,
+                                    const std::function<bool(const std::string&)>& keep) {
+  std::vector<std::string> shown;
+  for (const std::string& name : names) {
+    if (!isHiddenName(name) && (!keep || keep(name))) shown.push_back(name);
+  }
+  sortIgnoringCase(shown);
+  return shown;
+}
+
+}  // namespace quillmoor

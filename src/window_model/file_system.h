@@ -1,0 +1,33 @@
+// What the Open ROM dialog's lists need from the file system: the drives, directory listings
+// and the working directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace quillmoor {
+
+struct DirectoryListing {
+  std::vector<std::string> subdirectories;  // names only
+  std::vector<std::string> files;           // names only, regular files (after symlinks)
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // The roots the user may browse, "/" first.
+  virtual std::vector<std::string> drives() = 0;
+  // The program's current working directory, as an absolute path.
+  virtual std::string currentDirectory() = 0;
+  // The drive (one of drives()) that holds the path: the longest mount point above it.
+  virtual std::string driveOf(const std::string& path) = 0;
+  // Lists the directory's entries, or returns the error and leaves `listing` alone.
+  virtual std::error_code list(const std::string& path, DirectoryListing& listing) = 0;
+};
+
+// The directory's listing, or DirectoryError naming the path and the reason.
+DirectoryListing listDirectory(FileSystem& fileSystem, const std::string& path);
+
+}  // namespace quillmoor

@@ -1,0 +1,134 @@
+#include "window_model/posix_file_system.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillmoor {
+
+namespace {
+
+bool isAtOrUnder(std::string_view path, std::string_view root) {
+  return path == root || (path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/');
+}
+
+bool isPseudoType(std::string_view type) {
+  static constexpr std::array<std::string_view, 19> kPseudo = {
+      "proc",      "sysfs",       "cgroup",     "cgroup2",    "devpts", "devtmpfs", "mqueue",
+      "debugfs",   "tracefs",     "securityfs", "pstore",     "bpf",    "configfs", "fusectl",
+      "hugetlbfs", "binfmt_misc", "autofs",     "rpc_pipefs", "nsfs"};
+  return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
+}
+
+bool isSystemMountPoint(std::string_view mountPoint) {
+  if (isAtOrUnder(mountPoint, "/proc") || isAtOrUnder(mountPoint, "/sys") || isAtOrUnder(mountPoint, "/dev")) {
+    return true;
+  }
+  return isAtOrUnder(mountPoint, "/run") && !isAtOrUnder(mountPoint, "/run/media");
+}
+
+}  // namespace
+
+std::string unescapeMountField(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto isOctal = [&](std::size_t at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+    if (field[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
+      const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
+      out.push_back(static_cast<char>(value & 0xFF));
+      i += 3;
+    } else {
+      out.push_back(field[i]);
+    }
+  }
+  return out;
+}
+
+std::vector<MountEntry> parseMounts(std::string_view table) {
+  std::vector<MountEntry> mounts;
+  std::istringstream lines{std::string(table)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string device;
+    std::string mountPoint;
+    std::string type;
+    if (!(fields >> device >> mountPoint >> type)) continue;
+    mounts.push_back({unescapeMountField(device), unescapeMountField(mountPoint), unescapeMountField(type)});
+  }
+  return mounts;
+}
+
+std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
+                                      const std::function<bool(const std::string&)>& readable) {
+  std::vector<std::string> others;
+  for (const MountEntry& mount : mounts) {
+    const std::string& point = mount.mountPoint;
+    if (point.empty() || point.front() != '/' || point == "/") continue;
+    if (isPseudoType(mount.type) || isSystemMountPoint(point)) continue;
+    if (readable && !readable(point)) continue;
+    others.push_back(point);
+  }
+  std::sort(others.begin(), others.end());
+  others.erase(std::unique(others.begin(), others.end()), others.end());
+  std::vector<std::string> drives{"/"};
+  drives.insert(drives.end(), others.begin(), others.end());
+  return drives;
+}
+
+std::string driveOfPath(const std::vector<std::string>& drives, std::string_view path) {
+  std::string best;
+  for (const std::string& drive : drives) {
+    const bool holds = drive == "/" ? (!path.empty() && path.front() == '/') : isAtOrUnder(path, drive);
+    if (holds && drive.size() > best.size()) best = drive;
+  }
+  return best;
+}
+
+std::vector<std::string> PosixFileSystem::drives() {
+  std::ifstream in("/proc/self/mounts");
+  if (!in) return {"/"};
+  std::ostringstream table;
+  table << in.rdbuf();
+  return chooseDrives(parseMounts(table.str()),
+                      [](const std::string& point) { return ::access(point.c_str(), R_OK | X_OK) == 0; });
+}
+
+std::string PosixFileSystem::currentDirectory() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  if (error || current.empty() || !current.is_absolute()) return "/";
+  return current.string();
+}
+
+std::string PosixFileSystem::driveOf(const std::string& path) {
+  std::string drive = driveOfPath(drives(), path);
+  return drive.empty() ? std::string("/") : drive;
+}
+
+std::error_code PosixFileSystem::list(const std::string& path, DirectoryListing& listing) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  DirectoryListing found;
+  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statusError;
+    const fs::file_status status = it->status(statusError);
+    if (statusError) continue;
+    std::string name = it->path().filename().string();
+    if (fs::is_directory(status)) {
+      found.subdirectories.push_back(std::move(name));
+    } else if (fs::is_regular_file(status)) {
+      found.files.push_back(std::move(name));
+    }
+  }
+  if (error) return error;
+  listing = std::move(found);
+  return {};
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,59 @@
+// The real file system: on Linux the drives are the mounted file systems that can be read, and
+// always the root.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window_model/file_system.h"
+
+namespace quillmoor {
+
+// The real file system, through std::filesystem and POSIX calls. It never changes the
+// working directory.
+class PosixFileSystem : public FileSystem {
+ public:
+  // "/" first, then the readable mount points of /proc/self/mounts (chooseDrives), sorted.
+  // Only "/" when the mount table cannot be read.
+  std::vector<std::string> drives() override;
+  // The working directory as the system gives it (symlinks resolved), or "/" when it cannot
+  // be told (for example when it has been removed).
+  std::string currentDirectory() override;
+  // driveOfPath over drives(); "/" for any absolute path on no other drive.
+  std::string driveOf(const std::string& path) override;
+  // Subdirectories are the entries that are directories after following symlinks; files are
+  // those that are regular files after following symlinks. Anything else (dangling symlinks,
+  // devices, sockets) is left out. Names come in the system's order, hidden ones included.
+  std::error_code list(const std::string& path, DirectoryListing& listing) override;
+};
+
+// One line of a mount table (/proc/self/mounts), its fields unescaped.
+struct MountEntry {
+  std::string device;
+  std::string mountPoint;
+  std::string type;
+};
+
+// Turns the table's octal escapes (\040 for a space, \011, \012, \134) back into characters;
+// a backslash not followed by three octal digits stays as it is.
+std::string unescapeMountField(std::string_view field);
+
+// The lines of a mount table; lines with fewer than three fields are skipped.
+std::vector<MountEntry> parseMounts(std::string_view table);
+
+// The drives among the mounts: "/" first (always, whatever the table says), then the other
+// mount points sorted by bytes, each once. Left out: pseudo file systems (proc, sysfs, cgroup,
+// devpts, ...), mount points at or under /proc, /sys and /dev, and under /run except at or
+// under /run/media, relative mount points, and those for which `readable` says false (an
+// empty `readable` lets every mount point through).
+std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
+                                      const std::function<bool(const std::string&)>& readable);
+
+// The longest drive that is a whole-component prefix of the path ("/media/usb" holds
+// "/media/usb" and "/media/usb/a", not "/media/usb2"); "/" holds every absolute path. Empty
+// when no drive holds it.
+std::string driveOfPath(const std::vector<std::string>& drives, std::string_view path);
+
+}  // namespace quillmoor

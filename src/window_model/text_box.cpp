@@ -1,0 +1,82 @@
+#include "window_model/text_box.h"
+
+#include <algorithm>
+
+#include "window_model/utf8.h"
+
+namespace quillmoor {
+
+TextBox::TextBox(std::string name, Twips place, std::string text, int maxLength)
+    : Control(std::move(name), ControlKind::TextBox, place), m_text(std::move(text)), m_maxLength(maxLength) {}
+
+void TextBox::setText(std::string text) {
+  if (text == m_text) return;
+  m_text = std::move(text);
+  clampSelection();
+  notify(Property::Text);
+  run(onChange);
+}
+
+std::optional<std::size_t> TextBox::userLengthLimit() const {
+  if (m_maxLength <= 0) return std::nullopt;
+  return std::max(static_cast<std::size_t>(m_maxLength), characterCount(m_text));
+}
+
+void TextBox::clampSelection() {
+  const std::size_t length = characterCount(m_text);
+  m_selStart = std::min(m_selStart, length);
+  m_selLength = std::min(m_selLength, length - m_selStart);
+}
+
+void TextBox::setSelStart(std::size_t start) {
+  m_selStart = std::min(start, characterCount(m_text));
+  m_selLength = 0;
+  notify(Property::Selection);
+}
+
+void TextBox::setSelLength(std::size_t length) {
+  m_selLength = std::min(length, characterCount(m_text) - m_selStart);
+  notify(Property::Selection);
+}
+
+std::string TextBox::selText() const {
+  const std::size_t from = characterIndex(m_text, m_selStart);
+  const std::size_t to = characterIndex(m_text, m_selStart + m_selLength);
+  return m_text.substr(from, to - from);
+}
+
+void TextBox::userType(std::string_view typed) {
+  if (!enabled()) return;
+  const std::size_t length = characterCount(m_text);
+  std::size_t room = characterCount(typed);
+  if (m_maxLength > 0) {
+    const std::size_t kept = length - m_selLength;
+    const auto limit = static_cast<std::size_t>(m_maxLength);
+    room = std::min(room, limit > kept ? limit - kept : 0);
+  }
+  const std::string inserted(typed.substr(0, characterIndex(typed, room)));
+  const std::size_t from = characterIndex(m_text, m_selStart);
+  const std::size_t to = characterIndex(m_text, m_selStart + m_selLength);
+  const std::size_t caret = m_selStart + room;
+  userReplace(m_text.substr(0, from) + inserted + m_text.substr(to), caret);
+}
+
+void TextBox::userReplace(std::string text, std::size_t caret) {
+  // The caret goes first, so that Change handling that moves it has the last word.
+  m_selStart = std::min(caret, characterCount(text));
+  m_selLength = 0;
+  if (text == m_text) {
+    notify(Property::Selection);
+    return;
+  }
+  setText(std::move(text));
+}
+
+bool TextBox::userEdit(std::string text, std::size_t caret) {
+  if (!enabled()) return false;
+  if (const std::optional<std::size_t> limit = userLengthLimit(); limit && characterCount(text) > *limit) return false;
+  userReplace(std::move(text), caret);
+  return true;
+}
+
+}  // namespace quillmoor

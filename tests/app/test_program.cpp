@@ -1,0 +1,171 @@
+// The running program: the quit question, the end of the program and the two dialogs.
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "editor_harness.h"
+#include "loading/open_rom_dialog.h"
+#include "navigation/go_to_dialog.h"
+
+namespace quillmoor::testing {
+namespace {
+
+TEST(QuitQuestion, AsksAreYouSureWithYesAndNo) {
+  EditorHarness h;
+  h.messages.answers = {MessageAnswer::No};
+  h.window.quitItem.userChoose();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  const MessageRequest& request = h.messages.shown[0];
+  EXPECT_EQ(request.text, "Are you sure?");
+  EXPECT_EQ(request.title, "Quit?");
+  EXPECT_EQ(request.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(request.defaultButton, MessageAnswer::Yes);
+  EXPECT_EQ(request.icon, MessageIcon::Question);
+}
+
+TEST(QuitQuestion, NoKeepsTheProgramAsItWas) {
+  EditorHarness h;
+  h.loadImage(makeImage());
+  h.show(3);
+  const EditorState before = captureState(h.program);
+  h.messages.answers = {MessageAnswer::No};
+  h.window.quitItem.userChoose();
+  EXPECT_FALSE(h.program.ended());
+  expectSameState(before, captureState(h.program));
+  h.show(4);
+  EXPECT_EQ(h.window.offsetBox.text(), offsetTextOf(4)) << "the program goes on handling";
+}
+
+TEST(QuitQuestion, YesEndsTheProgramClosesEveryFileAndRunsNoFurtherHandling) {
+  EditorHarness h;
+  h.loadImage(makeImage());
+  h.show(3);
+  h.window.goToItem.userChoose();
+  ASSERT_NE(h.program.goToDialog(), nullptr);
+  ASSERT_FALSE(openFileNumbers(h.program.files).empty());
+  int endings = 0;
+  h.program.endObserver = [&] { ++endings; };
+
+  h.messages.answers = {MessageAnswer::Yes};
+  h.window.quitItem.userChoose();
+  EXPECT_TRUE(h.program.ended());
+  EXPECT_EQ(endings, 1);
+  EXPECT_TRUE(openFileNumbers(h.program.files).empty()) << "every file is closed";
+
+  // Nothing runs afterwards: not the main window's handling, not a dialog's.
+  const std::vector<std::uint8_t> image = readImage(h.imagePath());
+  const std::size_t messages = h.messages.shown.size();
+  const std::string text1 = h.window.spriteNumber.text();
+  h.window.randomOffsetButton.userPress();
+  EXPECT_EQ(h.random.seeds, 0) << "no random pick";
+  h.window.recordSelector.setPosition(5);
+  EXPECT_EQ(h.window.spriteNumber.text(), text1) << "no record display";
+  h.window.moveNumber.setText("99");
+  h.window.saveButton.userPress();
+  h.window.quitItem.userChoose();
+  h.window.safetyLockItem.userChoose();
+  EXPECT_TRUE(h.window.safetyLockItem.checked()) << "no lock toggle";
+  h.program.goToDialog()->offsetText.setText("ff493");
+  EXPECT_EQ(h.program.goToDialog()->offsetText.text(), "ff493") << "no upper-casing";
+  h.program.goToDialog()->goButton.userPress();
+  h.window.loadItem.userChoose();
+  EXPECT_EQ(h.program.openRomDialog(), nullptr) << "no dialog made";
+  h.open();
+  EXPECT_EQ(h.messages.shown.size(), messages);
+  EXPECT_TRUE(sameBytes(image, readImage(h.imagePath())));
+  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
+  EXPECT_EQ(endings, 1);
+}
+
+TEST(ClosingTheMainWindow, EndsAtOnceWithoutAQuestion) {
+  EditorHarness h;
+  h.loadImage(makeImage());
+  h.program.closeMainWindow();
+  EXPECT_TRUE(h.program.ended());
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
+}
+
+TEST(BeforeALoad, GoToLockAndTheButtonsDoNothing) {
+  EditorHarness h;
+  const EditorState before = captureState(h.program);
+  h.window.goToItem.userChoose();        // Ctrl+G
+  h.window.safetyLockItem.userChoose();  // Ctrl+L
+  h.window.randomOffsetButton.userPress();
+  h.window.saveButton.userPress();
+  h.window.recordSelector.userPick(0);
+  EXPECT_EQ(h.program.goToDialog(), nullptr);
+  EXPECT_EQ(h.random.seeds, 0);
+  EXPECT_TRUE(h.messages.shown.empty());
+  expectSameState(before, captureState(h.program));
+
+  h.loadImage(makeImage());
+  EXPECT_TRUE(h.window.safetyLockItem.checked()) << "the lock is still on after the load";
+}
+
+TEST(Dialogs, TheGoToDialogIsMadeOnFirstNeedAndKeptWhileHidden) {
+  EditorHarness h;
+  h.loadImage(makeImage());
+  EXPECT_EQ(h.program.goToDialog(), nullptr) << "no dialog exists before it is needed";
+  h.window.goToItem.userChoose();
+  GoToDialog* first = h.program.goToDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->visible());
+  EXPECT_EQ(first->caption(), "GoTo");
+  first->offsetText.userType("f8b");
+  h.window.goToItem.userChoose();
+  EXPECT_EQ(h.program.goToDialog(), first) << "showing it again brings the same dialog to the front";
+  first->hide();
+  h.window.goToItem.userChoose();
+  EXPECT_EQ(h.program.goToDialog(), first);
+  EXPECT_TRUE(first->visible());
+  EXPECT_EQ(first->offsetText.text(), "F8B") << "a hidden dialog keeps its state";
+}
+
+TEST(Dialogs, TheGoToDialogClosedByItsCloseBoxIsMadeAfreshInItsStartState) {
+  EditorHarness h;
+  h.loadImage(makeImage());
+  h.window.goToItem.userChoose();
+  h.program.goToDialog()->offsetText.userType("ff4");
+  h.program.closeGoToDialog();
+  EXPECT_EQ(h.program.goToDialog(), nullptr);
+  h.window.goToItem.userChoose();
+  ASSERT_NE(h.program.goToDialog(), nullptr);
+  EXPECT_TRUE(h.program.goToDialog()->visible());
+  EXPECT_EQ(h.program.goToDialog()->offsetText.text(), "");
+  h.program.goToDialog()->offsetText.userType("f8b96");
+  EXPECT_EQ(h.program.goToDialog()->offsetText.text(), "F8B96") << "the new dialog is wired too";
+}
+
+TEST(Dialogs, TheOpenRomDialogIsMadeOnFirstNeedKeptWhileHiddenAndMadeAfreshAfterItsCloseBox) {
+  EditorHarness h;
+  EXPECT_EQ(h.program.openRomDialog(), nullptr);
+  h.window.loadItem.userChoose();
+  OpenRomDialog* first = h.program.openRomDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->visible());
+  EXPECT_EQ(first->caption(), "Open ROM");
+  first->hide();
+  h.window.loadItem.userChoose();
+  EXPECT_EQ(h.program.openRomDialog(), first);
+  EXPECT_TRUE(first->visible());
+  h.program.closeOpenRomDialog();
+  EXPECT_EQ(h.program.openRomDialog(), nullptr);
+  h.window.loadItem.userChoose();
+  ASSERT_NE(h.program.openRomDialog(), nullptr);
+  EXPECT_TRUE(h.program.openRomDialog()->visible());
+}
+
+TEST(Dialogs, TheBindingIsToldWhenADialogIsMadeAndDestroyed) {
+  EditorHarness h;
+  std::vector<std::string> told;
+  h.program.dialogObserver = [&](Window& window, bool made) { told.push_back(window.name() + (made ? "+" : "-")); };
+  h.program.showGoToDialog();
+  h.program.showGoToDialog();
+  h.program.closeGoToDialog();
+  h.program.showOpenRomDialog();
+  h.program.closeOpenRomDialog();
+  EXPECT_EQ(told, (std::vector<std::string>{"Form2+", "Form2-", "Form3+", "Form3-"}));
+}
+
+}  // namespace
+}  // namespace quillmoor::testing

@@ -1,0 +1,4 @@
+// A file where it belongs.
+#pragma once
+
+#include "image/geometry.h"

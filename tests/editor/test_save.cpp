@@ -1,0 +1,577 @@
+// Saving a record: which bytes are written, in which order and with which values, and every
+// refusal with the image left as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "editor/save.h"
+#include "editor_harness.h"
+#include "image/record_layout.h"
+#include "window_model/utf8.h"
+
+namespace quillmoor::testing {
+namespace {
+
+constexpr int kPerson = 0;
+constexpr int kItem = 1;
+constexpr int kObject = 2;
+constexpr int kTypeCode0 = 3;  // type code 0, direction code 10
+constexpr int kTypeCode7 = 4;  // type code 7, direction code 1
+
+std::vector<std::uint8_t> saveImage() {
+  return imageWith({
+      {kPerson, makeRecord(1, 100, 0, 10, 0x21, 0x22, 0x31, 0x32, 0x33, 40, 0x51, 0x52, 0x53)},
+      {kItem, makeRecord(2, 101, 4, 11, 0x23, 0x24, 0x34, 0x35, 0x36, 41, 0x54, 0x55, 0x56)},
+      {kObject, makeRecord(3, 102, 2, 12, 0x25, 0x26, 0x37, 0x38, 0x39, 42, 0x57, 0x58, 0x59)},
+      {kTypeCode0, makeRecord(0, 103, 10, 13, 0x27, 0x28, 0x3A, 0x3B, 0x3C, 43, 0x5A, 0x5B, 0x5C)},
+      {kTypeCode7, makeRecord(7, 104, 1, 14, 0x29, 0x2A, 0x3D, 0x3E, 0x3F, 44, 0x5D, 0x5E, 0x5F)},
+  });
+}
+
+std::size_t at(int record, int k) { return static_cast<std::size_t>(1018774 + 17 * record + k - 1); }
+
+// An editor with its own copy of saveImage loaded.
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    original = saveImage();
+    h.loadImage(original);
+    ASSERT_TRUE(h.messages.shown.empty());
+  }
+  std::vector<std::uint8_t> image() const { return readImage(h.imagePath()); }
+  // The user's text where the box takes input, the program's where it does not.
+  void put(TextBox& box, const std::string& text) {
+    if (!box.enabled() || !box.userEdit(text, characterCount(text))) box.setText(text);
+    ASSERT_EQ(box.text(), text);
+  }
+
+  EditorHarness h;
+  std::vector<std::uint8_t> original;
+};
+
+// What every field says in the main case, and the byte each gives.
+const std::map<int, int> kFieldBytes = {{2, 0x9E},  {3, 0x03}, {12, 0x07}, {11, 0xFF}, {10, 0xA0}, {5, 0xFF}, {4, 6},
+                                        {14, 0xC8}, {7, 0x1F}, {8, 0x0E},  {17, 0x03}, {16, 0x44}, {15, 0xBB}};
+
+struct WhatIsWritten {
+  const char* name;
+  int record;
+  int pick;  // type picked by the user, -1 for none
+  bool lockOn;
+  int typeCode;            // written to byte +1
+  std::vector<int> bytes;  // written, in order
+};
+
+void PrintTo(const WhatIsWritten& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<int> kEight = {2, 3, 12, 11, 10, 5, 4, 1};
+const std::vector<int> kEleven = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8};
+const std::vector<int> kFourteen = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8, 17, 16, 15};
+
+const WhatIsWritten kWritten[] = {
+    {"PersonLockOn", kPerson, -1, true, 1, kEight},
+    {"ItemLockOn", kItem, -1, true, 2, kEleven},
+    {"ObjectLockOn", kObject, -1, true, 3, kEight},
+    {"PersonLockOff", kPerson, -1, false, 1, kFourteen},
+    {"ItemLockOff", kItem, -1, false, 2, kFourteen},
+    {"ObjectLockOff", kObject, -1, false, 3, kFourteen},
+    {"PersonPickedAsItemLockOn", kPerson, 1, true, 2, kEleven},
+    {"ItemPickedAsObjectLockOn", kItem, 2, true, 3, kEight},
+    {"PersonPickedAsObjectLockOff", kPerson, 2, false, 3, kFourteen},
+};
+
+class WhatASaveWrites : public SaveTest, public ::testing::WithParamInterface<WhatIsWritten> {};
+
+TEST_P(WhatASaveWrites, ExactlyTheAllowedBytesInOrderHoldingWhatTheFieldsSay) {
+  const WhatIsWritten& c = GetParam();
+  h.setLock(c.lockOn);
+  h.show(c.record);
+  if (c.pick >= 0) h.window.typeSelector.userPick(c.pick);
+  h.window.directionSelector.userPick(3);  // Left
+  put(h.window.spriteNumber, "926");
+  put(h.window.textPointer3, "7");
+  put(h.window.textPointer2, "ff");
+  put(h.window.textPointer1, "A0");
+  put(h.window.moveNumber, "255");
+  put(h.window.itemNumber, "200");
+  put(h.window.eventFlag1, "1f");
+  put(h.window.eventFlag2, "E");
+  put(h.window.itemData3, "3");
+  put(h.window.itemData2, "44");
+  put(h.window.itemData1, "bb");
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
+
+  EXPECT_EQ(bytesToWrite(c.lockOn, h.window.typeSelector.position()), c.bytes) << "the order of the writes";
+  std::vector<std::uint8_t> expected = original;
+  for (const int k : c.bytes) {
+    expected[at(c.record, k)] = static_cast<std::uint8_t>(k == 1 ? c.typeCode : kFieldBytes.at(k));
+  }
+  EXPECT_TRUE(sameBytes(expected, image()));
+
+  EXPECT_EQ(h.window.spriteHexStaging.text(), "039E");
+  EXPECT_EQ(h.window.spriteHighStaging.text(), "03");
+  EXPECT_EQ(h.window.spriteLowStaging.text(), "9E");
+  EXPECT_EQ(h.window.moveStaging.text(), "FF");
+  EXPECT_EQ(h.window.directionStaging.text(), "06");
+  EXPECT_EQ(h.window.typeStaging.text(), "0" + std::to_string(c.typeCode));
+  if (c.bytes.size() > 8) {
+    EXPECT_EQ(h.window.itemNumberStaging.text(), "C8");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeAndLock, WhatASaveWrites, ::testing::ValuesIn(kWritten),
+                         [](const ::testing::TestParamInfo<WhatIsWritten>& p) { return std::string(p.param.name); });
+
+TEST_F(SaveTest, StagesTheSpriteNumberAsFourHexDigitsSplitIntoItsBytes) {
+  const struct {
+    const char* typed;
+    const char* text7;
+    const char* text8;
+    const char* text9;
+    int low;
+    int high;
+    const char* shownAgain;
+  } cases[] = {
+      {"926", "039E", "03", "9E", 0x9E, 0x03, "926"}, {"0", "0000", "00", "00", 0x00, 0x00, "0"},
+      {"-1", "FFFF", "FF", "FF", 0xFF, 0xFF, "-1"},   {"5", "0005", "00", "05", 0x05, 0x00, "5"},
+      {"271", "010F", "01", "0F", 0x0F, 0x01, "271"}, {"16", "0010", "00", "10", 0x10, 0x00, "16"},
+      {"007", "0007", "00", "07", 0x07, 0x00, "7"},   {"266", "010A", "01", "0A", 0x0A, 0x01, "266"},
+  };
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    h.show(kPerson);
+    h.edit(h.window.spriteNumber, c.typed);
+    h.save();
+    EXPECT_EQ(h.window.spriteHexStaging.text(), c.text7);
+    EXPECT_EQ(h.window.spriteHighStaging.text(), c.text8);
+    EXPECT_EQ(h.window.spriteLowStaging.text(), c.text9);
+    expected[at(kPerson, 2)] = static_cast<std::uint8_t>(c.low);
+    expected[at(kPerson, 3)] = static_cast<std::uint8_t>(c.high);
+    EXPECT_TRUE(sameBytes(expected, image()));
+    h.show(kPerson);
+    EXPECT_EQ(h.window.spriteNumber.text(), c.shownAgain);
+  }
+  EXPECT_TRUE(h.messages.shown.empty());
+}
+
+TEST_F(SaveTest, EveryListableSpriteNumberComesBackAsItWasSaved) {
+  for (int n = -1; n <= 926; ++n) {
+    h.show(kObject);
+    h.edit(h.window.spriteNumber, std::to_string(n));
+    h.save();
+    const std::vector<std::uint8_t> bytes = readBytesAt(h.imagePath(), static_cast<std::int64_t>(at(kObject, 2)), 2);
+    ASSERT_EQ(bytes, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n & 0xFF),
+                                                static_cast<std::uint8_t>((n >> 8) & 0xFF)}))
+        << n;
+    h.show(kObject);
+    ASSERT_EQ(h.window.spriteNumber.text(), std::to_string(n));
+  }
+  EXPECT_TRUE(h.messages.shown.empty());
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kObject, 2)] = 0x9E;
+  expected[at(kObject, 3)] = 0x03;
+  EXPECT_TRUE(sameBytes(expected, image())) << "the other bytes were written back as they were";
+}
+
+TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
+  std::vector<std::uint8_t> expected = original;
+  const auto saveAndCheck = [&] {
+    h.save();
+    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_TRUE(sameBytes(expected, image()));
+  };
+  h.show(kPerson);
+  const struct {
+    const char* typed;
+    const char* text10;
+    int byte;
+  } moves[] = {{"255", "FF", 255}, {"5", "5", 5}, {"0", "0", 0}, {"16", "10", 16}, {"010", "A", 10}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(std::string("move ") + m.typed);
+    h.edit(h.window.moveNumber, m.typed);
+    expected[at(kPerson, 5)] = static_cast<std::uint8_t>(m.byte);
+    saveAndCheck();
+    EXPECT_EQ(h.window.moveStaging.text(), m.text10);
+  }
+  const struct {
+    const char* typed;
+    int byte;
+  } pointers[] = {{"7", 7}, {"ff", 255}, {"FF", 255}, {"0", 0}, {"A", 10}, {"00", 0}, {"c3", 0xC3}};
+  for (const auto& p : pointers) {
+    SCOPED_TRACE(std::string("text pointer ") + p.typed);
+    for (const auto& [box, k] : {std::pair{&h.window.textPointer3, 12}, std::pair{&h.window.textPointer2, 11},
+                                 std::pair{&h.window.textPointer1, 10}}) {
+      h.edit(*box, p.typed);
+      expected[at(kPerson, k)] = static_cast<std::uint8_t>(p.byte);
+      saveAndCheck();
+    }
+  }
+  const int directionCodes[] = {0, 4, 2, 6};
+  const char* const directionTexts[] = {"00", "04", "02", "06"};
+  for (int position = 0; position < 4; ++position) {
+    SCOPED_TRACE("direction position " + std::to_string(position));
+    h.window.directionSelector.userPick(position);
+    expected[at(kPerson, 4)] = static_cast<std::uint8_t>(directionCodes[position]);
+    saveAndCheck();
+    EXPECT_EQ(h.window.directionStaging.text(), directionTexts[position]);
+  }
+  for (const int position : {2, 0}) {  // Object, Person: the lock keeps +14, +7, +8 out
+    SCOPED_TRACE("type position " + std::to_string(position));
+    h.window.typeSelector.userPick(position);
+    expected[at(kPerson, 1)] = static_cast<std::uint8_t>(position + 1);
+    saveAndCheck();
+    EXPECT_EQ(h.window.typeStaging.text(), "0" + std::to_string(position + 1));
+  }
+}
+
+// One field broken in one way, with the lock and the record that make the save write it.
+struct Refusal {
+  const char* edge;
+  int record;
+  bool lockOn;
+  TextBox MainWindow::*box;
+  const char* text;                // set by the program when the user could not type it
+  std::vector<std::string> parts;  // the caption and the range
+};
+
+TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing) {
+  const std::vector<std::string> sprite = {"Sprite #", "-1", "926"};
+  const std::vector<std::string> move = {"Move #", "0", "255"};
+  const std::vector<std::string> item = {"Item #", "0", "255"};
+  const std::vector<std::string> pointer = {"Text Pointer", "FF"};
+  const std::vector<std::string> data = {"Other Item Data?", "FF"};
+  const std::vector<std::string> flag = {"Event Flag", "FF"};
+  const Refusal cases[] = {
+      {"sprite 927", kPerson, true, &MainWindow::spriteNumber, "927", sprite},
+      {"sprite -2", kPerson, true, &MainWindow::spriteNumber, "-2", sprite},
+      {"sprite empty", kPerson, true, &MainWindow::spriteNumber, "", sprite},
+      {"sprite letters", kPerson, true, &MainWindow::spriteNumber, "abc", sprite},
+      {"sprite fraction", kPerson, true, &MainWindow::spriteNumber, "1.5", sprite},
+      {"sprite minus alone", kPerson, true, &MainWindow::spriteNumber, "-", sprite},
+      {"sprite 999", kPerson, true, &MainWindow::spriteNumber, "999", sprite},
+      {"sprite set long by the program", kPerson, true, &MainWindow::spriteNumber, "65535", sprite},
+      {"move 256", kPerson, true, &MainWindow::moveNumber, "256", move},
+      {"move empty", kPerson, true, &MainWindow::moveNumber, "", move},
+      {"move negative", kObject, true, &MainWindow::moveNumber, "-1", move},
+      {"move letters", kItem, true, &MainWindow::moveNumber, "x", move},
+      {"item 256 of an Item", kItem, true, &MainWindow::itemNumber, "256", item},
+      {"item empty with the lock off", kPerson, false, &MainWindow::itemNumber, "", item},
+      {"item 256 of no type with the lock off", kTypeCode0, false, &MainWindow::itemNumber, "256", item},
+      {"pointer +12 G1", kPerson, true, &MainWindow::textPointer3, "G1", pointer},
+      {"pointer +11 empty", kItem, true, &MainWindow::textPointer2, "", pointer},
+      {"pointer +10 three digits", kObject, true, &MainWindow::textPointer1, "123", pointer},
+      {"item data +17 G1", kPerson, false, &MainWindow::itemData3, "G1", data},
+      {"item data +16 empty of an Item", kItem, false, &MainWindow::itemData2, "", data},
+      {"item data +15 three digits", kObject, false, &MainWindow::itemData1, "123", data},
+      {"event flag +7 G1 of an Item", kItem, true, &MainWindow::eventFlag1, "G1", flag},
+      {"event flag +8 empty with the lock off", kPerson, false, &MainWindow::eventFlag2, "", flag},
+      {"event flag +8 three digits of an Item", kItem, true, &MainWindow::eventFlag2, "123", flag},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.setLock(c.lockOn);
+    h.show(c.record);
+    h.edit(h.window.moveNumber, c.box == &MainWindow::moveNumber ? "1" : "99");  // a change that a save would write
+    put(h.window.*c.box, c.text);
+    h.messages.shown.clear();
+    h.save();
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    const std::string& text = h.messages.shown[0].text;
+    for (const std::string& part : c.parts) {
+      EXPECT_NE(text.find(part), std::string::npos) << '"' << text << "\" lacks \"" << part << '"';
+    }
+    EXPECT_TRUE(sameBytes(original, image()));
+  }
+}
+
+TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
+  const struct {
+    const char* edge;
+    int record;
+    TextBox MainWindow::*box;
+    const char* text;
+  } cases[] = {
+      {"item 256 of a Person under the lock", kPerson, &MainWindow::itemNumber, "256"},
+      {"item data G1 of an Item under the lock", kItem, &MainWindow::itemData3, "G1"},
+      {"item data three digits of an Object under the lock", kObject, &MainWindow::itemData1, "123"},
+      {"event flag empty of an Object under the lock", kObject, &MainWindow::eventFlag1, ""},
+  };
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.show(c.record);
+    h.edit(h.window.moveNumber, "99");
+    put(h.window.*c.box, c.text);
+    h.save();
+    EXPECT_TRUE(h.messages.shown.empty());
+    expected[at(c.record, 5)] = 99;
+    EXPECT_TRUE(sameBytes(expected, image()));
+  }
+}
+
+TEST_F(SaveTest, ASelectorWithNoEntryWritesTheRecordsOwnByteBack) {
+  // A save of an Object facing Left leaves "03" and "06" in the staging boxes.
+  h.show(kObject);
+  h.window.directionSelector.userPick(3);
+  h.save();
+  ASSERT_EQ(h.window.typeStaging.text(), "03");
+  ASSERT_EQ(h.window.directionStaging.text(), "06");
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kObject, 4)] = 6;
+  ASSERT_TRUE(sameBytes(expected, image()));
+
+  for (const bool lockOn : {true, false}) {
+    for (const int record : {kTypeCode0, kTypeCode7}) {
+      SCOPED_TRACE(std::to_string(record) + (lockOn ? " lock on" : " lock off"));
+      h.setLock(lockOn);
+      h.show(record);
+      ASSERT_EQ(h.window.typeSelector.position(), -1);
+      ASSERT_EQ(h.window.directionSelector.position(), -1);
+      h.edit(h.window.moveNumber, "77");
+      h.messages.shown.clear();
+      h.save();
+      EXPECT_TRUE(h.messages.shown.empty());
+      expected[at(record, 5)] = 77;
+      EXPECT_TRUE(sameBytes(expected, image())) << "bytes +1 and +4 keep the record's own codes";
+      EXPECT_EQ(image()[at(record, 1)], record == kTypeCode0 ? 0 : 7);
+      EXPECT_EQ(image()[at(record, 4)], record == kTypeCode0 ? 10 : 1);
+    }
+  }
+}
+
+TEST_F(SaveTest, ATypeOrDirectionPickedOnARecordWithNoneIsWritten) {
+  h.show(kTypeCode0);
+  h.window.typeSelector.userPick(1);
+  h.window.directionSelector.userPick(0);
+  h.save();
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kTypeCode0, 1)] = 2;
+  expected[at(kTypeCode0, 4)] = 0;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
+TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
+  for (const char* text6 : {"F8B97", "", "0F8B96", "f8b96", "FF4A4", "F8B85"}) {
+    SCOPED_TRACE(text6);
+    h.show(kPerson);
+    h.edit(h.window.moveNumber, "99");
+    h.window.offsetBox.setText(text6);
+    h.save();
+    EXPECT_TRUE(sameBytes(original, image()));
+  }
+}
+
+TEST(SaveBeforeALoad, WritesNothing) {
+  EditorHarness h;
+  h.window.saveButton.userPress();
+  saveRecord(h.window, h.program.image, h.messages);  // as if the button could be pressed
+  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
+  EXPECT_EQ(h.window.spriteHexStaging.text(), "Text7") << "nothing was staged";
+}
+
+struct BrokenImage {
+  const char* name;
+  bool needsUnprivileged;
+  void (*breakIt)(const std::filesystem::path&);
+  void (*check)(const std::filesystem::path&);
+  const char* says;  // after the path
+};
+
+void PrintTo(const BrokenImage& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<std::uint8_t>& otherImage() {
+  static const std::vector<std::uint8_t> other(static_cast<std::size_t>(kMinimumImageSize + 64), 0x42);
+  return other;
+}
+
+constexpr const char* kReplaced =
+    " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.";
+
+const BrokenImage kBroken[] = {
+    {"Removed", false, [](const std::filesystem::path& p) { std::filesystem::remove(p); },
+     [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; },
+     " cannot be opened for writing: No such file or directory. Nothing was saved."},
+    {"ReplacedByAShortFile", false,
+     [](const std::filesystem::path& p) {
+       std::filesystem::remove(p);
+       writeFile(p, std::vector<std::uint8_t>(1000, 0x42));
+     },
+     [](const std::filesystem::path& p) {
+       EXPECT_TRUE(sameBytes(std::vector<std::uint8_t>(1000, 0x42), readFile(p))) << "neither written nor grown";
+     },
+     kReplaced},
+    {"AnotherImageRenamedOverIt", false,
+     [](const std::filesystem::path& p) {
+       const std::filesystem::path other = p.string() + ".new";
+       writeFile(other, otherImage());
+       std::filesystem::rename(other, p);
+     },
+     [](const std::filesystem::path& p) { EXPECT_TRUE(sameBytes(otherImage(), readImage(p))) << "not a byte written"; },
+     kReplaced},
+    {"TruncatedInPlace", false, [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
+     [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); },
+     " is now shorter than the entity table (1045668 bytes). Nothing was saved."},
+    {"MadeADirectory", false,
+     [](const std::filesystem::path& p) {
+       std::filesystem::remove(p);
+       std::filesystem::create_directory(p);
+     },
+     [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); },
+     " cannot be opened for writing: Is a directory. Nothing was saved."},
+    {"MadeAFifo", false,  // an open for writing would wait for a reader for good
+     [](const std::filesystem::path& p) {
+       std::filesystem::remove(p);
+       ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+     },
+     [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_fifo(p)); },
+     " cannot be opened for writing: it is not a regular file. Nothing was saved."},
+    {"MadeReadOnly", true,
+     [](const std::filesystem::path& p) { std::filesystem::permissions(p, std::filesystem::perms::owner_read); },
+     [](const std::filesystem::path& p) {
+       std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+       EXPECT_TRUE(sameBytes(saveImage(), readFile(p)));
+     },
+     " cannot be opened for writing: Permission denied. Nothing was saved."},
+};
+
+class SaveToABrokenImage : public SaveTest, public ::testing::WithParamInterface<BrokenImage> {};
+
+TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
+  if (GetParam().needsUnprivileged && ::geteuid() == 0)
+    GTEST_SKIP() << "running as root, a file mode does not stop writing";
+  h.show(kItem);
+  h.edit(h.window.moveNumber, "99");
+  GetParam().breakIt(h.imagePath());
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_EQ(h.messages.shown[0].text, h.imagePath().string() + GetParam().says);
+  GetParam().check(h.imagePath());
+  EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()}) << "the save's open is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheLoad, SaveToABrokenImage, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenImage>& p) { return std::string(p.param.name); });
+
+TEST(SaveThroughASymlink, WritesTheLoadedImageAndNothingOnceTheLinkPointsElsewhere) {
+  EditorHarness h;
+  writeFile(h.imagePath("real.sfc"), saveImage());
+  std::filesystem::create_symlink(h.imagePath("real.sfc"), h.imagePath("game.sfc"));
+  h.open("game.sfc");
+  ASSERT_TRUE(h.messages.shown.empty());
+  h.show(kPerson);
+  h.edit(h.window.moveNumber, "99");
+  h.save();
+  ASSERT_TRUE(h.messages.shown.empty()) << h.messages.shown[0].text;
+  std::vector<std::uint8_t> expected = saveImage();
+  expected[at(kPerson, 5)] = 99;
+  EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath("real.sfc"))));
+
+  writeFile(h.imagePath("other.sfc"), otherImage());
+  std::filesystem::remove(h.imagePath("game.sfc"));
+  std::filesystem::create_symlink(h.imagePath("other.sfc"), h.imagePath("game.sfc"));
+  h.edit(h.window.moveNumber, "98");
+  h.save();
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath("game.sfc").string() + kReplaced});
+  EXPECT_TRUE(sameBytes(otherImage(), readImage(h.imagePath("other.sfc")))) << "the other file is not written";
+  EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath("real.sfc")))) << "nor the loaded one";
+}
+
+// The n-th write of a save fails (the file system is full, say); later writes go through.
+class SaveFailingPartWay : public SaveTest {
+ protected:
+  // Fails the writes numbered from `first` to `last` (1-based, counted from the save's first).
+  void failWrites(int first, int last) {
+    writes = 0;
+    h.program.files.writeFault = [this, first, last](std::int64_t) {
+      ++writes;
+      return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device)
+                                               : std::error_code{};
+    };
+  }
+  // An Object record with the lock off: all 14 bytes are written, each to a new value.
+  void editEveryField() {
+    h.setLock(false);
+    h.show(kObject);
+    for (auto [box, text] : std::initializer_list<std::pair<TextBox*, const char*>>{{&h.window.spriteNumber, "926"},
+                                                                                    {&h.window.textPointer3, "7"},
+                                                                                    {&h.window.textPointer2, "ff"},
+                                                                                    {&h.window.textPointer1, "A0"},
+                                                                                    {&h.window.moveNumber, "255"},
+                                                                                    {&h.window.itemNumber, "200"},
+                                                                                    {&h.window.eventFlag1, "1f"},
+                                                                                    {&h.window.eventFlag2, "E"},
+                                                                                    {&h.window.itemData3, "3"},
+                                                                                    {&h.window.itemData2, "44"},
+                                                                                    {&h.window.itemData1, "bb"}}) {
+      put(*box, text);
+    }
+    h.window.typeSelector.userPick(kPerson);
+    h.window.directionSelector.userPick(3);
+  }
+  int writes = 0;
+};
+
+TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
+  const std::vector<int> order = kFourteen;
+  for (std::size_t failing = 1; failing <= order.size(); ++failing) {
+    SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+    editEveryField();
+    h.messages.shown.clear();
+    failWrites(static_cast<int>(failing), static_cast<int>(failing));
+    h.save();
+    EXPECT_TRUE(sameBytes(original, image())) << "the record is as it was";
+    const std::string head = "Byte +" + std::to_string(order[failing - 1]) + " of the record at offset " +
+                             offsetTextOf(kObject) + " could not be written to " + h.imagePath().string() +
+                             ": No space left on device. ";
+    const std::string tail = failing == 1   ? "Nothing was saved."
+                             : failing == 2 ? "The 1 byte written before it was put back: the record is as it was."
+                                            : "The " + std::to_string(failing - 1) +
+                                                  " bytes written before it were put back: the record is as it was.";
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{head + tail});
+    EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()});
+  }
+  h.program.files.writeFault = {};
+  h.messages.shown.clear();
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";
+  EXPECT_FALSE(sameBytes(original, image()));
+}
+
+TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {
+  editEveryField();
+  failWrites(4, 1000);  // the fourth write fails, and so does every write after it
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_NE(h.messages.shown[0].text.find("The 3 bytes written before it were not all put back: the record may hold "
+                                          "some of the new values."),
+            std::string::npos)
+      << h.messages.shown[0].text;
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kObject, 2)] = 0x9E;  // the first three writes: +2, +3 and +12
+  expected[at(kObject, 3)] = 0x03;
+  expected[at(kObject, 12)] = 0x07;
+  EXPECT_TRUE(sameBytes(expected, image())) << "only what was written and could not be put back differs";
+}
+
+TEST_F(SaveTest, TheRecordSelectorKeepsTheOldSpriteName) {
+  const std::vector<std::string> entries = h.window.recordSelector.entries();
+  ASSERT_EQ(entries[kPerson], "name102");
+  h.show(kPerson);
+  h.edit(h.window.spriteNumber, "926");
+  h.save();
+  h.show(kPerson);
+  EXPECT_EQ(h.window.spriteNumber.text(), "926");
+  EXPECT_EQ(h.window.recordSelector.entries(), entries);
+  EXPECT_EQ(h.window.recordSelector.position(), kPerson);
+}
+
+}  // namespace
+}  // namespace quillmoor::testing

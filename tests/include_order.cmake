@@ -1,0 +1,58 @@
+# Fails when a source file under SOURCE_DIR includes a folder above its own layer. The layers,
+# lowest first; a folder may include its own files and those of lower layers only, so folders of
+# one layer never include each other:
+#   0  image, window_model   (nothing of ours)
+#   1  editor
+#   2  loading, navigation
+#   3  app
+#   4  qt
+#   5  the program's main.cpp, at the top of SOURCE_DIR
+cmake_minimum_required(VERSION 3.25)
+set(layer_image 0)
+set(layer_window_model 0)
+set(layer_editor 1)
+set(layer_loading 2)
+set(layer_navigation 2)
+set(layer_app 3)
+set(layer_qt 4)
+set(top_layer 5)
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+if(NOT sources)
+  message(FATAL_ERROR "no sources under ${SOURCE_DIR}")
+endif()
+set(wrong "")
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+/" folder "${source}")
+  if(folder STREQUAL "")
+    set(own ${top_layer})
+    set(folder "(top)")
+  else()
+    string(REGEX REPLACE "/$" "" folder "${folder}")
+    if(NOT DEFINED layer_${folder})
+      list(APPEND wrong "${source}: the folder ${folder} has no layer")
+      continue()
+    endif()
+    set(own ${layer_${folder}})
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    string(REGEX MATCH "^[^/]+/" to "${included}")
+    if(to STREQUAL "")
+      continue()  # a file of a tool's own, such as a Qt-generated one
+    endif()
+    string(REGEX REPLACE "/$" "" to "${to}")
+    if(NOT DEFINED layer_${to})
+      list(APPEND wrong "${source} includes ${included}, of a folder with no layer")
+    elseif(NOT to STREQUAL folder AND NOT layer_${to} LESS own)
+      list(APPEND wrong "${source} (layer ${own}) includes ${included} (layer ${layer_${to}})")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  list(JOIN wrong "\n  " text)
+  message(FATAL_ERROR "includes against the order of the layers:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files, every include in order")

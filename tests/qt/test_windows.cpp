@@ -1,0 +1,262 @@
+// The editor on real widgets: the main window's start state and menus, the quit question,
+// typing limits, and a whole session through the Open ROM dialog, the save and the GoTo dialog.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "app/program_directory.h"
+#include "fixtures.h"
+#include "image/table_geometry.h"
+#include "loading/open_rom_dialog.h"
+#include "navigation/go_to_dialog.h"
+#include "running_editor.h"
+#include "window_test_support.h"
+
+using namespace quillmoor;
+using namespace quillmoor::testing;
+
+namespace {
+
+// Shortcuts reach only the active window.
+bool activate(QWidget& window) {
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+QAction* action(RunningEditor& editor, const char* name) {
+  return editor.main().findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class WindowTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startStateShowsGreyedFieldsAndMenus();
+  void quitQuestionNoKeepsAndYesEnds();
+  void closingTheMainWindowEndsAtOnce();
+  void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
+  void wholeSessionThroughTheDialogs();
+};
+
+void WindowTests::startStateShowsGreyedFieldsAndMenus() {
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  QCOMPARE(editor.main().windowTitle(), QStringLiteral("Quillmoor"));
+  QCOMPARE(editor.main().minimumSize(), editor.main().maximumSize());
+  QVERIFY(!(editor.main().windowFlags() & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(editor.main().windowFlags() & Qt::WindowMaximizeButtonHint));
+
+  for (const char* name : {"Combo1", "Text1", "Text2", "Text3", "Text4", "Text5", "Combo3", "Combo2", "Text11",
+                           "Text12", "Text13", "Text14", "Text16", "Text18", "Text6", "Command2", "Command1"}) {
+    QWidget* widget = editor.main().findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(widget != nullptr, name);
+    QVERIFY2(!widget->isEnabled(), name);
+  }
+  // Staging boxes lie below the client area and have no widget.
+  QVERIFY(editor.mainChild<QLineEdit>("Text7") == nullptr);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text1")->geometry(), QRect(176, 32, 33, 19));
+  QCOMPARE(editor.mainChild<QPushButton>("Command1")->toolTip(), QStringLiteral("Picks a random offset."));
+  QCOMPARE(editor.mainChild<QLabel>("Label8")->text(), QStringLiteral("Other Item Data?"));
+
+  QMenuBar* bar = static_cast<QMainWindow&>(editor.main()).menuBar();
+  QStringList menus;
+  for (QAction* menu : bar->actions()) menus << menu->text();
+  QCOMPARE(menus, (QStringList{"File", "Tools"}));
+  QVERIFY(action(editor, "file_load")->isEnabled());
+  QVERIFY(!action(editor, "file_load2")->isVisible());
+  QCOMPARE(action(editor, "file_quit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  QCOMPARE(action(editor, "tools_goto")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+  QVERIFY(!action(editor, "tools_goto")->isEnabled());
+  QVERIFY(action(editor, "tools_saftey")->isChecked());
+  QVERIFY(!action(editor, "tools_saftey")->isEnabled());
+
+  // Ctrl+G and Ctrl+L do nothing before a load.
+  QVERIFY(activate(editor.main()));
+  QTest::keyClick(&editor.main(), Qt::Key_G, Qt::ControlModifier);
+  QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
+  QVERIFY(editor.program.goToDialog() == nullptr);
+  QVERIFY(editor.program.mainWindow.safetyLockItem.checked());
+  QVERIFY(action(editor, "tools_saftey")->isChecked());
+  screenshot(editor.main(), "main-window-start");
+}
+
+void WindowTests::quitQuestionNoKeepsAndYesEnds() {
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  QStringList texts;
+  answerNextMessageBox(QMessageBox::No, &texts);
+  action(editor, "file_quit")->trigger();
+  QCOMPARE(texts, QStringList{"Are you sure?"});
+  QVERIFY(!editor.program.ended());
+  QVERIFY(editor.main().isVisible());
+
+  answerNextMessageBox(QMessageBox::Yes, &texts);
+  QVERIFY(activate(editor.main()));
+  QTest::keyClick(&editor.main(), Qt::Key_Q, Qt::ControlModifier);
+  QCOMPARE(texts.size(), 2);
+  QVERIFY(editor.program.ended());
+  QVERIFY(!editor.main().isVisible());
+}
+
+void WindowTests::closingTheMainWindowEndsAtOnce() {
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  action(editor, "file_load")->trigger();
+  QVERIFY(editor.program.openRomDialog() != nullptr);
+  QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
+  QVERIFY(dialog != nullptr && dialog->isVisible());
+  editor.main().close();
+  QVERIFY(editor.program.ended());
+  QVERIFY(!dialog->isVisible());
+}
+
+void WindowTests::typingStopsAtTheMaximumLengthButProgramTextStaysWhole() {
+  TempDir dir;
+  writeFile(dir / "game.sfc", makeImage());
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  auto* text1 = editor.mainChild<QLineEdit>("Text1");
+  QVERIFY(text1->isEnabled());
+  text1->selectAll();
+  QTest::keyClicks(text1, "12345");
+  QCOMPARE(text1->text(), QStringLiteral("123"));
+  QCOMPARE(editor.program.mainWindow.spriteNumber.text(), std::string("123"));
+
+  editor.program.mainWindow.spriteNumber.setText("98765");
+  QCOMPARE(text1->text(), QStringLiteral("98765"));
+  text1->end(false);
+  QTest::keyClick(text1, Qt::Key_4);
+  QCOMPARE(text1->text(), QStringLiteral("98765"));
+  QTest::keyClick(text1, Qt::Key_Backspace);
+  QCOMPARE(editor.program.mainWindow.spriteNumber.text(), std::string("9876"));
+}
+
+void WindowTests::wholeSessionThroughTheDialogs() {
+  TempDir dir;
+  std::vector<std::uint8_t> image = makeImage();
+  setRecord(image, 0, makeRecord(2, 5, 4, 7, 0x10, 0x20, 0x30, 0x40, 0x50, 9, 1, 2, 3));
+  writeFile(dir / "demo.sfc", image);
+  writeText(dir / "notes.txt", "not an image");
+  const WorkingDirectory working(dir.path());
+
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+
+  // File, Load: the dialog starts in the working directory with no file selected.
+  action(editor, "file_load")->trigger();
+  OpenRomDialog* form3 = editor.program.openRomDialog();
+  QVERIFY(form3 != nullptr);
+  QWidget* dialog = editor.binding.dialogView(*form3);
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  QCOMPARE(dialog->windowTitle(), QStringLiteral("Open ROM"));
+  QCOMPARE(QApplication::focusWidget(), dialog->findChild<QListWidget*>("File1"));
+  auto* files = dialog->findChild<QListWidget*>("File1");
+  QCOMPARE(files->count(), 1);
+  QCOMPARE(files->item(0)->text(), QStringLiteral("demo.sfc"));
+  QVERIFY(files->selectedItems().isEmpty());
+  QCOMPARE(form3->fileList.fileName(), std::string());
+  screenshot(*dialog, "open-rom-dialog");
+
+  // Pick the file and press OPEN: record 0 is shown and the dialog hides.
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  QCOMPARE(form3->fileList.fileName(), std::string("demo.sfc"));
+  QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QVERIFY(!dialog->isVisible());
+  auto* combo1 = editor.mainChild<QComboBox>("Combo1");
+  QCOMPARE(combo1->count(), 1582);
+  QCOMPARE(combo1->currentIndex(), 0);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QStringLiteral("F8B96"));
+  QCOMPARE(editor.mainChild<QLineEdit>("Text1")->text(), QStringLiteral("5"));
+  QCOMPARE(editor.mainChild<QComboBox>("Combo2")->currentText(), QStringLiteral("Item"));
+  QCOMPARE(editor.mainChild<QComboBox>("Combo3")->currentText(), QStringLiteral("Down"));
+  QVERIFY(editor.mainChild<QLineEdit>("Text11")->isEnabled());
+  QVERIFY(!editor.mainChild<QLineEdit>("Text12")->isEnabled());
+  screenshot(editor.main(), "main-window-record");
+
+  // Edit the move number and save: byte +5 of record 0 holds it, nothing else of the file moved.
+  auto* text5 = editor.mainChild<QLineEdit>("Text5");
+  text5->selectAll();
+  QTest::keyClicks(text5, "200");
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command2"), Qt::LeftButton);
+  std::vector<std::uint8_t> expected = image;
+  expected[static_cast<std::size_t>(recordOffset(0) + 4)] = 200;
+  QVERIFY(readFile(dir / "demo.sfc") == expected);
+
+  // Under the lock, picking Person greys the item number and event flag; Item un-greys them.
+  auto* combo2 = editor.mainChild<QComboBox>("Combo2");
+  QTest::keyClick(combo2, Qt::Key_Up);
+  QCOMPARE(combo2->currentText(), QStringLiteral("Person"));
+  QVERIFY(!editor.mainChild<QLineEdit>("Text11")->isEnabled());
+  QVERIFY(!editor.mainChild<QLineEdit>("Text16")->isEnabled());
+  QTest::keyClick(combo2, Qt::Key_Down);
+  QVERIFY(editor.mainChild<QLineEdit>("Text18")->isEnabled());
+  QVERIFY(!editor.mainChild<QLineEdit>("Text14")->isEnabled());
+
+  // The lock off un-greys the item data boxes.
+  QVERIFY(activate(editor.main()));
+  QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
+  QVERIFY(!action(editor, "tools_saftey")->isChecked());
+  QVERIFY(editor.mainChild<QLineEdit>("Text12")->isEnabled());
+
+  // A pick with the keyboard shows that record.
+  combo1->setFocus();
+  QTest::keyClick(combo1, Qt::Key_Down);
+  QCOMPARE(editor.program.mainWindow.recordSelector.position(), 1);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QStringLiteral("F8BA7"));
+
+  // GoTo: typed lower case shows in upper case; the search shows the last record.
+  QVERIFY(activate(editor.main()));
+  QTest::keyClick(&editor.main(), Qt::Key_G, Qt::ControlModifier);
+  GoToDialog* form2 = editor.program.goToDialog();
+  QVERIFY(form2 != nullptr);
+  QWidget* goTo = editor.binding.dialogView(*form2);
+  QVERIFY(QTest::qWaitForWindowExposed(goTo));
+  QCOMPARE(goTo->windowTitle(), QStringLiteral("GoTo"));
+  auto* offset = goTo->findChild<QLineEdit*>("Text1");
+  QTest::keyClicks(offset, "ff493");
+  QCOMPARE(offset->text(), QStringLiteral("FF493"));
+  QCOMPARE(offset->cursorPosition(), 5);
+  screenshot(*goTo, "goto-dialog");
+  QTest::mouseClick(goTo->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(combo1->currentIndex(), 1581);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QStringLiteral("FF493"));
+  QVERIFY(!goTo->isVisible());
+  QCOMPARE(offset->text(), QString());
+
+  // An offset inside a record is not found; the dialog keeps its text.
+  QVERIFY(activate(editor.main()));
+  QTest::keyClick(&editor.main(), Qt::Key_G, Qt::ControlModifier);
+  QTest::keyClicks(offset, "F8B97");
+  QStringList texts;
+  answerNextMessageBox(QMessageBox::Ok, &texts);
+  QTest::mouseClick(goTo->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(texts, QStringList{"Can't find that Offset"});
+  QVERIFY(goTo->isVisible());
+  QCOMPARE(offset->text(), QStringLiteral("F8B97"));
+
+  // Random Offset lands on a record and shows it.
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command1"), Qt::LeftButton);
+  const int picked = combo1->currentIndex();
+  QVERIFY(picked >= 0 && picked < 1582);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QString::fromStdString(offsetText(picked)));
+
+  // File, Load again shows the same dialog, still in the directory the image came from.
+  action(editor, "file_load")->trigger();
+  QCOMPARE(editor.program.openRomDialog(), form3);
+  QVERIFY(dialog->isVisible());
+  QCOMPARE(form3->directoryList.path(), dir.path().string());
+  screenshot(editor.main(), "main-window-after-session");
+}
+
+QTEST_MAIN(WindowTests)
+#include "test_windows.moc"

@@ -1,0 +1,107 @@
+// A running editor for tests: the program with its main window, a names file beside it, images
+// in a temporary directory, fixed random draws and message boxes that are answered and recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "fixtures.h"
+#include "navigation/random_pick.h"
+#include "window_model/posix_file_system.h"
+
+namespace quillmoor::testing {
+
+// Draws from a queue (0 once it runs dry); counts every reseed and every draw.
+class QueuedRandom : public RandomSource {
+ public:
+  void seedFromClock() override { ++seeds; }
+  double draw() override;
+
+  std::deque<double> queue;
+  int seeds = 0;
+  int draws = 0;
+};
+
+// ScriptedMessages that lets a test look at the window while a box is up.
+class WatchedMessages : public ScriptedMessages {
+ public:
+  MessageAnswer show(const MessageRequest& request) override;
+  std::function<void(const MessageRequest&)> onShow;
+};
+
+// A program in EditorFiles: the names file in its directory, images in the image directory.
+class EditorHarness : public EditorFiles {
+ public:
+  // names: the text of the names file; nothing leaves the file out.
+  explicit EditorHarness(const std::optional<std::string>& names = namesText(928));
+
+  WatchedMessages messages;
+  PosixFileSystem fileSystem;
+  QueuedRandom random;
+  Program program;
+  MainWindow& window;
+
+  // Writes the image under romDir and loads it through the program's loadImage.
+  void loadImage(const std::vector<std::uint8_t>& image, const std::string& name = "game.sfc");
+  // Loads a file that is already there: loadImage(romDir, name).
+  void open(const std::string& name = "game.sfc");
+  // Loads the image at any path: loadImage(its directory, its file name).
+  void openPath(const std::filesystem::path& path);
+
+  // Sets the safety lock through its menu item (as the user does).
+  void setLock(bool on);
+  // The user picks record p in the record selector.
+  void show(int record);
+  // The user replaces the box's whole text; fails the test when the box refuses it.
+  void edit(TextBox& box, const std::string& text);
+  // The user presses "Save it!".
+  void save() { window.saveButton.userPress(); }
+};
+
+// Everything a load may change: the open image, the names, every control of the main window
+// and the files that are open.
+struct EditorState {
+  std::string romPath;
+  int romFile = 0;
+  std::vector<std::string> spriteNames;
+  std::vector<std::string> recordEntries;
+  std::vector<std::string> controls;  // one line per control and menu item
+  std::vector<int> openFiles;
+};
+
+EditorState captureState(const Program& program);
+// One EXPECT per part, so that a failure shows only the part that differs.
+void expectSameState(const EditorState& expected, const EditorState& actual);
+
+// The open file numbers among 1..64.
+std::vector<int> openFileNumbers(const FileTable& files);
+
+// The whole file, read in one go (readFile reads byte by byte, too slow for many full images).
+std::vector<std::uint8_t> readImage(const std::filesystem::path& path);
+
+// The whole file into `bytes`, reusing its buffer (for checks after every one of many saves).
+void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+
+// count bytes of the file from the 0-based offset.
+std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count);
+
+// The image of makeImage with the given records put in.
+std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& records);
+
+// Whether the two images are the same byte for byte; on a difference, the lengths and the first
+// differing offsets, each with its record and byte +k when it lies in the table.
+::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected,
+                                     const std::vector<std::uint8_t>& actual);
+
+// The hex text of record i's offset, worked out here (1018774 + 17 i) and not by the editor.
+std::string offsetTextOf(int record);
+
+}  // namespace quillmoor::testing

@@ -1,0 +1,10 @@
+#include "running_editor.h"
+
+namespace quillmoor::testing {
+
+RunningEditor::RunningEditor(const std::string& programDirectory)
+    : program(messages, fileSystem, random, programDirectory), binding(program) {
+  program.mainWindow.show();
+}
+
+}  // namespace quillmoor::testing

@@ -1,0 +1,106 @@
+// The file list on its own, on real temporary directories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "list_fixtures.h"
+#include "window_model/directory_error.h"
+#include "window_model/file_list.h"
+
+namespace quillmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileListTest : public ListsTest {
+ protected:
+  FileList list{"File1", {}, fileSystem, "*.smc;*.fig;*.sfc"};
+};
+
+TEST_F(FileListTest, ShowsOnlyVisibleMatchingFilesAlphabetically) {
+  makeFiles(tmp.path(), {"game.smc", "GAME2.SFC", "demo.fig", "notes.txt", "game.smc.bak", ".x.smc"});
+  fs::create_directory(tmp / "folder.smc");
+  list.setFileName(tmp.str());
+  EXPECT_EQ(list.files(), (std::vector<std::string>{"demo.fig", "game.smc", "GAME2.SFC"}));
+  EXPECT_EQ(list.directory(), tmp.str());
+  EXPECT_EQ(list.pattern(), "*.smc;*.fig;*.sfc");
+  EXPECT_EQ(list.selected(), -1);
+  EXPECT_EQ(list.fileName(), "");
+}
+
+TEST_F(FileListTest, SetFileNameMovesTheListAndClearsTheSelection) {
+  fs::create_directory(tmp / "other");
+  makeFiles(tmp.path(), {"a.smc", "b.smc"});
+  makeFiles(tmp / "other", {"c.fig", "d.txt"});
+  list.setFileName(tmp.str());
+  list.userSelect(1);
+  ASSERT_EQ(list.fileName(), "b.smc");
+
+  std::vector<Property> told;
+  list.setObserver([&told](Property property) { told.push_back(property); });
+  list.setFileName((tmp / "other").string() + "/");
+  EXPECT_EQ(list.directory(), (tmp / "other").string());
+  EXPECT_EQ(list.files(), std::vector<std::string>{"c.fig"});
+  EXPECT_EQ(list.selected(), -1);
+  EXPECT_EQ(told, std::vector<Property>{Property::Entries});
+
+  list.userSelect(0);
+  list.setFileName(list.directory());  // the same directory again still clears the selection
+  EXPECT_EQ(list.selected(), -1);
+}
+
+TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
+  makeFiles(tmp.path(), {"a.smc"});
+  list.setFileName(tmp.str());
+  list.userSelect(0);
+  const std::string locked = (tmp / "locked").string();
+  fs::create_directory(locked);
+  fileSystem.failures[locked] = errorOf(std::errc::permission_denied);
+  bool told = false;
+  list.setObserver([&told](Property) { told = true; });
+
+  try {
+    list.setFileName(locked);
+    FAIL() << "no DirectoryError";
+  } catch (const DirectoryError& error) {
+    EXPECT_EQ(error.path(), locked);
+    EXPECT_EQ(error.reason(), errorOf(std::errc::permission_denied));
+    const std::string text = error.what();
+    EXPECT_NE(text.find(locked), std::string::npos) << text;
+    EXPECT_NE(text.find(errorOf(std::errc::permission_denied).message()), std::string::npos) << text;
+  }
+  EXPECT_EQ(list.directory(), tmp.str());
+  EXPECT_EQ(list.files(), std::vector<std::string>{"a.smc"});
+  EXPECT_EQ(list.fileName(), "a.smc");
+  EXPECT_FALSE(told);
+}
+
+TEST_F(FileListTest, ClicksSelectAndADoubleClickAlsoRunsItsHandling) {
+  makeFiles(tmp.path(), {"a.smc", "b.smc"});
+  list.setFileName(tmp.str());
+  std::vector<std::string> atDoubleClick;
+  list.onDblClick = [&] { atDoubleClick.push_back(list.fileName()); };
+
+  list.userSelect(0);
+  EXPECT_EQ(list.fileName(), "a.smc");
+  EXPECT_TRUE(atDoubleClick.empty());
+  list.userDoubleClick(1);
+  EXPECT_EQ(atDoubleClick, std::vector<std::string>{"b.smc"});
+
+  list.userSelect(2);
+  list.userDoubleClick(-1);
+  EXPECT_EQ(list.fileName(), "b.smc");
+  EXPECT_EQ(atDoubleClick.size(), 1u);
+  EXPECT_THROW(list.setSelected(2), PositionError);
+  EXPECT_EQ(list.selected(), 1);
+
+  list.setEnabled(false);
+  list.userDoubleClick(0);
+  EXPECT_EQ(list.selected(), 1);
+  EXPECT_EQ(atDoubleClick.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillmoor::testing
