@@ -94,8 +94,8 @@ struct BareWindow {
   BareWindow() {
     auto* client = new QWidget(&window);
     static const QSize clientSize = [] {
-      const MainWindow window;
-      return QSize(window.clientWidth() / 15, window.clientHeight() / 15);
+      const MainWindow designed;
+      return QSize(designed.clientWidth() / 15, designed.clientHeight() / 15);
     }();
     client->setFixedSize(clientSize);
     window.setCentralWidget(client);
