@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include "loading/open_rom_dialog.h"
 #include "qt/qt_text.h"
@@ -65,55 +66,57 @@ BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
   return {combo, [sync](Property) { sync(); }};
 }
 
+// A list view that mirrors one of the dialog's lists: `fill` refills its rows when the entries
+// change, and the row the model has selected (or highlighted) is shown selected; a click on a
+// row goes to `select`.
+BoundWidget mirrorList(QListWidget* list, std::function<void()> fill, std::function<int()> selected,
+                       std::function<void(int)> select) {
+  const auto sync = [list, fill, selected] {
+    {
+      const QSignalBlocker blocker(list);
+      list->clear();
+      fill();
+    }
+    showSelectedRow(list, selected());
+  };
+  sync();
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list, select] {
+    const int row = selectedRow(list);
+    if (row >= 0) select(row);
+  });
+  return {list, [list, sync, selected](Property property) {
+            if (property == Property::Entries) sync();
+            if (property == Property::Position) showSelectedRow(list, selected());
+          }};
+}
+
 BoundWidget makeDirList(DirList& dirs, OpenRomDialog& dialog, QWidget* parent) {
   auto* list = makeList(parent);
   list->setItemDelegate(new IndentDelegate(list));
-  const auto sync = [&dirs, list] {
-    const QSignalBlocker blocker(list);
-    list->clear();
-    for (const DirEntry& entry : dirs.entries()) {
-      auto* item = new QListWidgetItem(toQString(entry.name), list);
-      item->setData(kDepthRole, entry.depth);
-      item->setToolTip(toQString(entry.path));
-    }
-    showSelectedRow(list, dirs.highlighted());
-  };
-  const auto syncHighlight = [&dirs, list] { showSelectedRow(list, dirs.highlighted()); };
-  sync();
-  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [&dirs, list] {
-    const int row = selectedRow(list);
-    if (row >= 0) dirs.userHighlight(row);
-  });
   QObject::connect(list, &QListWidget::itemActivated, list,
                    [&dialog, list](QListWidgetItem* item) { dialog.openDirectory(list->row(item)); });
-  return {list, [sync, syncHighlight](Property property) {
-            if (property == Property::Entries) sync();
-            if (property == Property::Position) syncHighlight();
-          }};
+  return mirrorList(
+      list,
+      [&dirs, list] {
+        for (const DirEntry& entry : dirs.entries()) {
+          auto* item = new QListWidgetItem(toQString(entry.name), list);
+          item->setData(kDepthRole, entry.depth);
+          item->setToolTip(toQString(entry.path));
+        }
+      },
+      [&dirs] { return dirs.highlighted(); }, [&dirs](int row) { dirs.userHighlight(row); });
 }
 
 BoundWidget makeFileList(FileList& files, QWidget* parent) {
   auto* list = makeList(parent);
-  const auto sync = [&files, list] {
-    {
-      const QSignalBlocker blocker(list);
-      list->clear();
-      for (const std::string& name : files.files()) list->addItem(toQString(name));
-    }
-    showSelectedRow(list, files.selected());
-  };
-  const auto syncSelection = [&files, list] { showSelectedRow(list, files.selected()); };
-  sync();
-  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [&files, list] {
-    const int row = selectedRow(list);
-    if (row >= 0) files.userSelect(row);
-  });
   QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                    [&files, list](QListWidgetItem* item) { files.userDoubleClick(list->row(item)); });
-  return {list, [sync, syncSelection](Property property) {
-            if (property == Property::Entries) sync();
-            if (property == Property::Position) syncSelection();
-          }};
+  return mirrorList(
+      list,
+      [&files, list] {
+        for (const std::string& name : files.files()) list->addItem(toQString(name));
+      },
+      [&files] { return files.selected(); }, [&files](int row) { files.userSelect(row); });
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The running program: the quit question, the end of the program and the two dialogs.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <set>
+#include <string>
+
 #include "app/program.h"
 #include "editor_harness.h"
 #include "loading/open_rom_dialog.h"
@@ -165,6 +169,27 @@ TEST(Dialogs, TheBindingIsToldWhenADialogIsMadeAndDestroyed) {
   h.program.showOpenRomDialog();
   h.program.closeOpenRomDialog();
   EXPECT_EQ(told, (std::vector<std::string>{"Form2+", "Form2-", "Form3+", "Form3-"}));
+}
+
+// Everything that finds a control by its name (the binding's object names, the window tests)
+// relies on each name standing for one control of its window.
+TEST(Windows, EveryControlNameIsUniqueWithinItsWindow) {
+  EditorHarness h;
+  h.program.showOpenRomDialog();
+  h.program.showGoToDialog();
+  for (const Window* window :
+       std::initializer_list<const Window*>{&h.window, h.program.goToDialog(), h.program.openRomDialog()}) {
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(window->name());
+    std::set<std::string> names;
+    for (const Control* control : window->controls())
+      EXPECT_TRUE(names.insert(control->name()).second) << control->name();
+    for (const MenuItem* menu : window->menuBar()) {
+      EXPECT_TRUE(names.insert(menu->name()).second) << menu->name();
+      for (const MenuItem* item : menu->items) EXPECT_TRUE(names.insert(item->name()).second) << item->name();
+    }
+    for (const std::string& name : names) EXPECT_NE(window->find(name), nullptr) << name;
+  }
 }
 
 }  // namespace

@@ -2,15 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "editor/main_window.h"
+#include "image/record_layout.h"
 
 namespace quillmoor::testing {
 namespace {
 
-TEST(Form1StartState, TheWindowIsFixedWithItsCaptionAndClientSize) {
+TEST(MainWindowStartState, TheWindowIsFixedWithItsCaptionAndClientSize) {
   MainWindow window;
   EXPECT_EQ(window.caption(), "Quillmoor");
   EXPECT_EQ(window.clientWidth(), 6630);
@@ -20,7 +22,7 @@ TEST(Form1StartState, TheWindowIsFixedWithItsCaptionAndClientSize) {
   EXPECT_TRUE(window.inTaskBar);
 }
 
-TEST(Form1StartState, EveryControlIsAtItsPlace) {
+TEST(MainWindowStartState, EveryControlIsAtItsPlace) {
   const std::map<std::string, Twips> places = {
       {"Combo1", {240, 480, 2295, 315}},    {"Text1", {2640, 480, 495, 285}},      {"Text2", {3360, 480, 375, 285}},
       {"Text3", {3840, 480, 375, 285}},     {"Text4", {4320, 480, 375, 285}},      {"Text5", {4920, 480, 495, 285}},
@@ -48,7 +50,7 @@ TEST(Form1StartState, EveryControlIsAtItsPlace) {
   }
 }
 
-TEST(Form1StartState, LabelsAndButtonsCarryTheirCaptions) {
+TEST(MainWindowStartState, LabelsAndButtonsCarryTheirCaptions) {
   const std::map<std::string, std::string> captions = {
       {"Label5", "Sprite Name"}, {"Label1", "Sprite #"}, {"Label2", "Text Pointer"}, {"Label3", "Move #"},
       {"Label10", "Dir?"},       {"Label7", "Type"},     {"Label6", "Item #"},       {"Label8", "Other Item Data?"},
@@ -66,7 +68,7 @@ TEST(Form1StartState, LabelsAndButtonsCarryTheirCaptions) {
   EXPECT_EQ(window.randomOffsetButton.tooltip(), "Picks a random offset.");
 }
 
-TEST(Form1StartState, FieldsAndSelectorsStartEmptyDisabledAndWithTheirLimits) {
+TEST(MainWindowStartState, FieldsAndSelectorsStartEmptyDisabledAndWithTheirLimits) {
   MainWindow window;
   const std::map<std::string, int> fields = {{"Text1", 3},  {"Text2", 2},  {"Text3", 2},  {"Text4", 2},
                                              {"Text5", 3},  {"Text11", 3}, {"Text12", 2}, {"Text13", 2},
@@ -93,7 +95,7 @@ TEST(Form1StartState, FieldsAndSelectorsStartEmptyDisabledAndWithTheirLimits) {
   EXPECT_EQ(window.directionSelector.position(), -1);
 }
 
-TEST(Form1StartState, StagingBoxesStartWithTheirNamesEnabledAndUnlimited) {
+TEST(MainWindowStartState, StagingBoxesStartWithTheirNamesEnabledAndUnlimited) {
   MainWindow window;
   for (const char* name : {"Text7", "Text8", "Text9", "Text10", "Text15", "Text17", "Text19"}) {
     SCOPED_TRACE(name);
@@ -106,7 +108,7 @@ TEST(Form1StartState, StagingBoxesStartWithTheirNamesEnabledAndUnlimited) {
   }
 }
 
-TEST(Form1StartState, MenusHoldTheirItemsInOrder) {
+TEST(MainWindowStartState, MenusHoldTheirItemsInOrder) {
   MainWindow window;
   ASSERT_EQ(window.menuBar().size(), 2u);
   const struct Item {
@@ -144,7 +146,7 @@ TEST(Form1StartState, MenusHoldTheirItemsInOrder) {
   EXPECT_TRUE(window.toolsSeparator.isSeparator());
 }
 
-TEST(Form1StartState, TheFocusMovesInTheDesignOrder) {
+TEST(MainWindowStartState, TheFocusMovesInTheDesignOrder) {
   MainWindow window;
   std::vector<std::string> order;
   for (const Control* control : window.focusOrder()) order.push_back(control->name());
@@ -153,7 +155,7 @@ TEST(Form1StartState, TheFocusMovesInTheDesignOrder) {
                                              "Command1", "Text12"}));
 }
 
-TEST(Form1StartState, LabelsAndFramesLieUnderTheFields) {
+TEST(MainWindowStartState, LabelsAndFramesLieUnderTheFields) {
   MainWindow window;
   const auto indexOf = [&](const std::string& name) {
     const auto& controls = window.controls();
@@ -172,6 +174,46 @@ TEST(Form1StartState, LabelsAndFramesLieUnderTheFields) {
       EXPECT_LT(indexOf(label), indexOf(field)) << field << " is drawn over " << label;
     }
   }
+}
+
+// The main window's side of the record layout: every byte has the controls its form and rule
+// call for, so a byte added to the layout without its boxes fails here.
+TEST(MainWindowBytes, EachByteIsShownAndWrittenAsTheLayoutSays) {
+  const MainWindow window;
+  std::set<const TextBox*> writing;
+  for (int k = 1; k <= kRecordSize; ++k) {
+    SCOPED_TRACE("byte +" + std::to_string(k));
+    const RecordByte& layout = recordByte(k);
+    const TextBox* shown = window.boxShowing(k);
+    const TextBox* written = window.boxWriting(k);
+    switch (layout.form) {
+      case Form::TypeCode:
+      case Form::DirectionCode:
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_NE(window.selectorShowing(k), nullptr) << "shown by a selector";
+        break;
+      case Form::NotShown:
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_EQ(window.selectorShowing(k), nullptr);
+        break;
+      default:
+        EXPECT_NE(shown, nullptr) << "shown in a box";
+        EXPECT_EQ(window.selectorShowing(k), nullptr);
+    }
+    if (layout.rule == WriteRule::Never) {
+      EXPECT_EQ(written, nullptr) << "never written";
+      continue;
+    }
+    ASSERT_NE(written, nullptr) << "a written byte has a box it is written from";
+    EXPECT_TRUE(writing.insert(written).second) << written->name() << " feeds one byte only";
+    const bool staged = layout.form != Form::Hex && layout.form != Form::TwoDigitHex;
+    EXPECT_EQ(written == shown, !staged) << "hex bytes are written from their own box, the others staged";
+    if (staged) {
+      EXPECT_GE(written->place().top, window.clientHeight()) << "a staging box lies below the client area";
+    }
+  }
+  EXPECT_EQ(window.guardedBoxes().size(), 6u);
+  for (const TextBox* box : window.guardedBoxes()) EXPECT_FALSE(box->enabled()) << box->name();
 }
 
 }  // namespace

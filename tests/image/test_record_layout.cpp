@@ -1,14 +1,14 @@
-// The record layout: the sprite number's two bytes, the codes of the selectors, the write rules
-// and the order of a save's writes, and the main window's box for every byte.
+// The record layout: the sprite number's two bytes, the codes of the selectors, and which bytes
+// a save writes in which order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "editor/main_window.h"
 #include "image/record_layout.h"
 #include "image/texts.h"
 
@@ -47,6 +47,44 @@ TEST(SpriteNumber, EveryPairOfBytesComesBackThroughDecimalAndFourHexDigits) {
     }
   }
   EXPECT_EQ(seen.size(), 65536u);
+}
+
+TEST(RecordLayout, ASaveWritesTheBytesItsRulesAllowInTheDesignedOrder) {
+  const std::vector<int> eight = {2, 3, 12, 11, 10, 5, 4, 1};
+  const std::vector<int> eleven = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8};
+  const std::vector<int> fourteen = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8, 17, 16, 15};
+  const struct {
+    const char* edge;
+    bool lockOn;
+    int typePosition;
+    const std::vector<int>& bytes;
+  } cases[] = {
+      {"Person under the lock", true, 0, eight},  {"Item under the lock", true, 1, eleven},
+      {"Object under the lock", true, 2, eight},  {"no type under the lock", true, -1, eight},
+      {"Person, lock off", false, 0, fourteen},   {"Item, lock off", false, 1, fourteen},
+      {"no type, lock off", false, -1, fourteen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    EXPECT_EQ(bytesToWrite(c.lockOn, c.typePosition), c.bytes);
+  }
+  for (const int k : {6, 9, 13}) {
+    EXPECT_EQ(recordByte(k).rule, WriteRule::Never) << "+" << k << " is never written";
+    EXPECT_EQ(recordByte(k).field, Field::Unused);
+  }
+}
+
+TEST(RecordLayout, TheSelectorsCodesStandAtTheirPositions) {
+  const struct {
+    std::span<const int> codes;
+    int code;
+    int position;
+  } cases[] = {
+      {kTypeCodes, 1, 0},      {kTypeCodes, 2, 1},       {kTypeCodes, 3, 2},        {kTypeCodes, 0, -1},
+      {kTypeCodes, 4, -1},     {kDirectionCodes, 0, 0},  {kDirectionCodes, 4, 1},   {kDirectionCodes, 2, 2},
+      {kDirectionCodes, 6, 3}, {kDirectionCodes, 1, -1}, {kDirectionCodes, 10, -1}, {kDirectionCodes, 255, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(positionOfCode(c.codes, c.code), c.position) << c.code;
 }
 
 }  // namespace
