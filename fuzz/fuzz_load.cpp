@@ -19,8 +19,8 @@ using fuzzing::require;
 namespace {
 
 struct Snapshot {
-  std::string romPath;
-  int romFile;
+  std::string imagePath;
+  int imageFile;
   std::vector<std::string> entries;
   int position;
   std::string offsetBox;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::writeFile(work.romDir / "fuzzed.sfc", image);
   program.loadImage(work.romDir.string(), "fuzzed.sfc");
 
-  if (program.image.path() == good.romPath) {
+  if (program.image.path() == good.imagePath) {
     require(messages.shown.size() == 1, "a refused load shows one message");
     require(snapshot(program) == good, "a refused load changes nothing");
     require(openFiles(program.files) == 1, "a refused load leaves no file open but the image's");

@@ -81,8 +81,8 @@ std::vector<int> openFileNumbers(const FileTable& files) {
 
 EditorState captureState(const Program& program) {
   EditorState state;
-  state.romPath = program.image.path();
-  state.romFile = program.image.file();
+  state.imagePath = program.image.path();
+  state.imageFile = program.image.file();
   state.spriteNames = program.loader.spriteNames();
   state.recordEntries = program.mainWindow.recordSelector.entries();
   for (const Control* control : program.mainWindow.controls()) state.controls.push_back(describe(*control));
@@ -95,8 +95,8 @@ EditorState captureState(const Program& program) {
 }
 
 void expectSameState(const EditorState& expected, const EditorState& actual) {
-  EXPECT_EQ(actual.romPath, expected.romPath) << "RomPath";
-  EXPECT_EQ(actual.romFile, expected.romFile) << "RomFile";
+  EXPECT_EQ(actual.imagePath, expected.imagePath) << "the image's path";
+  EXPECT_EQ(actual.imageFile, expected.imageFile) << "the image's file number";
   EXPECT_TRUE(actual.spriteNames == expected.spriteNames) << "SpriteNames differ";
   EXPECT_EQ(actual.recordEntries.size(), expected.recordEntries.size()) << "number of record selector entries";
   EXPECT_TRUE(actual.recordEntries == expected.recordEntries) << "record selector entries differ";

@@ -69,8 +69,8 @@ class EditorHarness : public EditorFiles {
 // Everything a load may change: the open image, the names, every control of the main window
 // and the files that are open.
 struct EditorState {
-  std::string romPath;
-  int romFile = 0;
+  std::string imagePath;
+  int imageFile = 0;
   std::vector<std::string> spriteNames;
   std::vector<std::string> recordEntries;
   std::vector<std::string> controls;  // one line per control and menu item
