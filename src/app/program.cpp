@@ -59,7 +59,8 @@ void Program::showForm3() {
   if (!m_form3) {
     m_form3 = std::make_unique<Form3>(
         m_fileSystem, m_messages,
-        [this](const std::string& directory, const std::string& fileName) { OpenRom(directory, fileName); });
+        [this](const std::string& directory, const std::string& fileName) { OpenRom(directory, fileName); },
+        m_openRomStartDirectory);
     Form3& dialog = *m_form3;
     for (Handler* handler :
          {&dialog.Command1.onClick, &dialog.File1.onDblClick, &dialog.Dir1.onChange, &dialog.Drive1.onChange}) {

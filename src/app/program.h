@@ -44,6 +44,10 @@ class Program {
   // Loads the image at directory/fileName with the sprite-name file beside the program.
   void OpenRom(const std::string& directory, const std::string& fileName);
 
+  // The directory the Open ROM dialog tries first when it is made (see Form3); empty, the
+  // default, for the working directory. A dialog that is already made stays where it is.
+  void setOpenRomStartDirectory(std::string directory) { m_openRomStartDirectory = std::move(directory); }
+
   // Ends the program: every file closes and no further handling runs.
   void end();
   bool ended() const { return m_ended; }
@@ -65,6 +69,7 @@ class Program {
   FileSystem& m_fileSystem;
   RandomSource& m_random;
   std::string m_programDirectory;
+  std::string m_openRomStartDirectory;
   std::unique_ptr<Form2> m_form2;
   std::unique_ptr<Form3> m_form3;
   bool m_ended = false;

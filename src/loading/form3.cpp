@@ -5,7 +5,8 @@
 namespace quillmoor {
 
 Form3::Form3(FileSystem& fileSystem, MessageBoxes& messages,
-             std::function<void(const std::string& directory, const std::string& fileName)> openRom)
+             std::function<void(const std::string& directory, const std::string& fileName)> openRom,
+             const std::string& startDirectory)
     : Window("Form3", "Open ROM", 4815, 3615),
       m_fileSystem(fileSystem),
       m_messages(messages),
@@ -25,7 +26,8 @@ Form3::Form3(FileSystem& fileSystem, MessageBoxes& messages,
   Drive1.onChange = [this] { changeDrive(); };
 
   Drive1.setEntries(m_fileSystem.drives());
-  for (const std::string& start : {m_fileSystem.currentDirectory(), std::string("/")}) {
+  for (const std::string& start : {startDirectory, m_fileSystem.currentDirectory(), std::string("/")}) {
+    if (start.empty()) continue;
     try {
       Dir1.setPath(start);
       break;

@@ -23,13 +23,14 @@ class Form3 : public Window {
   FileSystem& m_fileSystem;  // first, because the lists below are made with it
 
  public:
-  // Starts with Drive1 on the drive of the working directory and Dir1 and File1 in that
-  // directory, no file selected. When the working directory cannot be listed, they start in
-  // "/" instead; when "/" cannot be listed either, Dir1 and File1 start empty. Never throws a
-  // DirectoryError. openRom is called with Dir1's path and File1's file name (empty when no
-  // file is selected), both as the lists give them.
+  // Starts with Dir1 and File1 in startDirectory, no file selected, and Drive1 on its drive.
+  // When startDirectory is empty or cannot be listed, they start in the working directory;
+  // when that cannot be listed, in "/"; when "/" cannot be listed either, Dir1 and File1 start
+  // empty. Never throws a DirectoryError. openRom is called with Dir1's path and File1's file
+  // name (empty when no file is selected), both as the lists give them.
   Form3(FileSystem& fileSystem, MessageBoxes& messages,
-        std::function<void(const std::string& directory, const std::string& fileName)> openRom);
+        std::function<void(const std::string& directory, const std::string& fileName)> openRom,
+        const std::string& startDirectory = {});
 
   DirList Dir1{"Dir1", {120, 120, 2415, 3015}, m_fileSystem};                           // the directory to open from
   FileList File1{"File1", {2640, 120, 2055, 3015}, m_fileSystem, "*.smc;*.fig;*.sfc"};  // the images in it
