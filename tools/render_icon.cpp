@@ -2,8 +2,8 @@
 // drawing (data/quillmoor.xpm, the window icon's too):
 //   OUTPUT_DIR/hicolor/<n>x<n>/apps/ICON_NAME.png for n = 16, 22, 24, 32, 48, 64, 128, 256
 //   OUTPUT_DIR/hicolor/scalable/apps/ICON_NAME.svg, one rectangle per run of equal pixels in a row
-// Sizes that are whole multiples of 32 repeat each pixel; the others are shrunk smoothly from
-// the next whole multiple, so the picture keeps its hard edges wherever it can.
+// Sizes that are whole multiples of 32 repeat each pixel, so the picture keeps its hard edges;
+// in the others each pixel is the average of the drawing's area that it covers.
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -20,9 +20,10 @@ constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 QImage iconAt(const QImage& drawing, int size) {
   const int width = drawing.width();
-  const int whole = (size + width - 1) / width * width;
-  const QImage repeated = drawing.scaled(whole, whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  if (whole == size) return repeated;
+  if (size % width == 0) return drawing.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  // Each pixel repeated `size` times each way, then shrunk by the whole factor `width`: every
+  // icon pixel is then the average of exactly the drawing's area under it.
+  const QImage repeated = drawing.scaled(size * width, size * width, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return repeated.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -668,6 +668,34 @@ TEST_F(OpenRomDialog, StartsEmptyWithoutThrowingWhenNothingCanBeListed) {
   EXPECT_EQ(calls, (std::vector<OpenCall>{{"", ""}}));
 }
 
+TEST_F(OpenRomDialog, StartsInTheGivenDirectoryOrWhereItWouldWhenThatCannotBeListed) {
+  fileSystem.driveList = {"/", (tmp / "sub").string()};
+  fileSystem.failures[(tmp / "locked").string()] = errorOf(std::errc::permission_denied);
+  struct Row {
+    const char* edge;
+    std::string start;
+    std::string directory;
+    std::vector<std::string> files;
+    std::string drive;
+  };
+  const Row rows[] = {
+      {"a directory that lists", (tmp / "sub").string(), (tmp / "sub").string(), {"inner.sfc"}, (tmp / "sub").string()},
+      {"none given", "", tmp.str(), topFiles, "/"},
+      {"one that cannot be listed", (tmp / "locked").string(), tmp.str(), topFiles, "/"},
+      {"one that is not there", (tmp / "gone").string(), tmp.str(), topFiles, "/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    Form3 form(
+        fileSystem, messages, [](const std::string&, const std::string&) {}, row.start);
+    EXPECT_EQ(form.Dir1.path(), row.directory);
+    EXPECT_EQ(form.File1.files(), row.files);
+    EXPECT_EQ(form.File1.selected(), -1);
+    EXPECT_EQ(form.Drive1.drive(), row.drive);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 // Runs the test inside a directory and goes back to where it was, whatever happens.
 class WorkingDirectory {
  public:
