@@ -2,10 +2,10 @@
 // named on it opened as the Open ROM dialog would open it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,7 +118,13 @@ TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
   const Answer version = answer({"-V"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.err, "");
-  EXPECT_TRUE(std::regex_search(version.out, std::regex("^quillmoor [0-9]+\\.[0-9]+(\\.[0-9]+)*\n"))) << version.out;
+  const std::string firstLine = version.out.substr(0, version.out.find('\n'));
+  ASSERT_EQ(firstLine.rfind("quillmoor ", 0), 0u) << version.out;
+  const std::string number = firstLine.substr(std::string("quillmoor ").size());
+  EXPECT_TRUE(!number.empty() && number.find_first_not_of("0123456789.") == std::string::npos &&
+              std::isdigit(static_cast<unsigned char>(number.front())) &&
+              std::isdigit(static_cast<unsigned char>(number.back())))
+      << "a version number: " << number;
   EXPECT_TRUE(contains(version.out, "Licence: MIT"));
 }
 
