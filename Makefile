@@ -1,8 +1,11 @@
 # The two commands:
-#   make run    install what is missing, build, write demo.sfc here if absent, start Quillmoor
-#   make test   install what is missing, build, run every test; then build and test the core
-#               alone, without Qt, in build-nogui/, and every test once more under
-#               AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+#   make run    install what is missing to build and run, build only the editor and the
+#               demo-image tool, write demo.sfc here if absent, start Quillmoor
+#   make test   install what is missing, build everything, run every test (with the install,
+#               the desktop-file, AppStream and lintian checks and the unpacked package);
+#               then build and test the core alone, without Qt, in build-nogui/, and every
+#               test once more under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+#   make package  build everything and leave the Debian package in build/
 #   make fuzz   run each fuzz target with libFuzzer for FUZZ_SECONDS (needs clang:
 #               scripts/install-deps --with-fuzz)
 #   make clean  remove the build trees
@@ -28,11 +31,33 @@ DEMO       := $(RUN_DIR)/demo.sfc
 # cmake --build runs a make of its own; keep this make's flags and job server out of it.
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
-.PHONY: run test clean deps configure build demo configure-nogui build-nogui test-nogui \
-        configure-asan build-asan test-asan fuzz
+.PHONY: run test clean deps deps-run configure configure-run build build-run demo demo-run package \
+        configure-nogui build-nogui test-nogui configure-asan build-asan test-asan fuzz
 
-run: build demo
+run: build-run demo-run
 	cd "$(RUN_DIR)" && "$(BUILD)/bin/quillmoor"
+
+# What make run needs, and no more: no GoogleTest, no Google Benchmark, no checkers. A tree
+# that make test configured keeps its tests and benchmarks; a new one gets none.
+deps-run:
+	bash "$(ROOT)/scripts/install-deps" --for-run
+
+configure-run: deps-run
+	@if [ -f "$(BUILD)/CMakeCache.txt" ]; then \
+	  cmake -S "$(ROOT)" -B "$(BUILD)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
+	else \
+	  cmake -S "$(ROOT)" -B "$(BUILD)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DQUILLMOOR_BENCH=OFF $(CMAKE_FLAGS); \
+	fi
+
+build-run: configure-run
+	$(CMAKE_BUILD) "$(BUILD)" -j$(JOBS) --target quillmoor quillmoor_make_demo_image
+
+demo-run: build-run
+	@if [ -e "$(DEMO)" ]; then echo "$(DEMO) is there already; keeping it"; \
+	else "$(BUILD)/bin/quillmoor_make_demo_image" "$(DEMO)"; fi
+
+package: build
+	$(CMAKE_BUILD) "$(BUILD)" --target package
 
 test: build demo
 	ctest --test-dir "$(BUILD)" --output-on-failure -j$(JOBS)
@@ -43,7 +68,7 @@ deps:
 	bash "$(ROOT)/scripts/install-deps"
 
 configure: deps
-	cmake -S "$(ROOT)" -B "$(BUILD)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake -S "$(ROOT)" -B "$(BUILD)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON -DQUILLMOOR_BENCH=ON $(CMAKE_FLAGS)
 
 build: configure
 	$(CMAKE_BUILD) "$(BUILD)" -j$(JOBS)

@@ -42,7 +42,7 @@ void Program::showOpenRomDialog() {
         m_fileSystem, m_messages,
         [this](const std::string& directory, const std::string& fileName) { loadImage(directory, fileName); });
     wireOpenRomDialog(*m_openRomDialog, m_guard);
-    m_openRomDialog->start();
+    m_openRomDialog->start(m_openRomStartDirectory);
     if (dialogObserver) dialogObserver(*m_openRomDialog, true);
   }
   m_openRomDialog->show();

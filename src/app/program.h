@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/wiring.h"
 #include "editor/main_window.h"
@@ -54,6 +55,11 @@ class Program {
   // Loads the image at directory/fileName (what "OPEN" runs).
   void loadImage(const std::string& directory, const std::string& fileName);
 
+  // The directory the Open ROM dialog tries first when it is made (see OpenRomDialog::start);
+  // empty, the default, for the working directory. A dialog that is already made stays where
+  // it is.
+  void setOpenRomStartDirectory(std::string directory) { m_openRomStartDirectory = std::move(directory); }
+
   // Ends the program: every file closes and no further handling runs.
   void end();
   bool ended() const { return m_ended; }
@@ -68,6 +74,7 @@ class Program {
  private:
   Guard m_guard;
   FileSystem& m_fileSystem;
+  std::string m_openRomStartDirectory;
   std::unique_ptr<GoToDialog> m_goToDialog;
   std::unique_ptr<OpenRomDialog> m_openRomDialog;
   bool m_ended = false;

@@ -22,9 +22,10 @@ OpenRomDialog::OpenRomDialog(FileSystem& fileSystem, MessageBoxes& messages,
   setFocusOrder({&fileList, &directoryList, &driveList, &openButton});
 }
 
-void OpenRomDialog::start() {
+void OpenRomDialog::start(const std::string& startDirectory) {
   driveList.setEntries(m_fileSystem.drives());
-  for (const std::string& start : {m_fileSystem.currentDirectory(), std::string("/")}) {
+  for (const std::string& start : {startDirectory, m_fileSystem.currentDirectory(), std::string("/")}) {
+    if (start.empty()) continue;
     try {
       directoryList.setPath(start);
       break;

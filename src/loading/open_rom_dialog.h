@@ -39,11 +39,11 @@ class OpenRomDialog : public Window {
   DriveList driveList{"Drive1", {120, 3240, 2415, 315}};
   CommandButton openButton{"Command1", {2640, 3240, 2055, 255}, "OPEN"};
 
-  // The start state: the drive list on the drive of the working directory and both lists in
-  // that directory, no file selected. When the working directory cannot be listed, they start
-  // in "/" instead; when "/" cannot be listed either, the lists stay empty. Never throws a
-  // DirectoryError.
-  void start();
+  // The start state: both lists in startDirectory, no file selected, and the drive list on its
+  // drive. When startDirectory is empty or cannot be listed, they start in the working
+  // directory; when that cannot be listed, in "/"; when "/" cannot be listed either, the lists
+  // stay empty. Never throws a DirectoryError.
+  void start(const std::string& startDirectory = {});
 
   // The Click of "OPEN" and the DblClick of the file list: openImage, then hide, whatever the
   // outcome.

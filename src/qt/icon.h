@@ -1,4 +1,5 @@
-// The program's own icon: a 32 x 32 picture in the 16 standard colours.
+// The program's own icon: a 32 x 32 picture in colours of the 16 standard ones, drawn once in
+// data/quillmoor.xpm (the installed icons are made from the same file).
 #pragma once
 
 #include <QIcon>

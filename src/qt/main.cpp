@@ -1,19 +1,28 @@
-#include <QApplication>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/program_directory.h"
 #include "navigation/random_pick.h"
+#include "qt/application.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
 #include "window_model/posix_file_system.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  quillmoor::QtMessageBoxes messages;
-  quillmoor::PosixFileSystem fileSystem;
-  quillmoor::ClockRandomSource random;
-  quillmoor::Program program(messages, fileSystem, random, quillmoor::runningProgramDirectory());
-  quillmoor::Binding binding(program);
+  using namespace quillmoor;
+  const std::string programDirectory = runningProgramDirectory();
+  const CommandLine commandLine = parseCommandLine(argc, argv);
+  if (commandLine.request != CommandLine::Request::Start) {
+    return answerCommandLine(commandLine, programDirectory, std::cout, std::cerr);
+  }
+  const std::unique_ptr<QApplication> application = openDisplay();
+  QtMessageBoxes messages;
+  PosixFileSystem fileSystem;
+  ClockRandomSource random;
+  Program program(messages, fileSystem, random, programDirectory);
+  Binding binding(program);
   program.mainWindow.show();
+  if (commandLine.image) openImageArgument(program, fileSystem, *commandLine.image);
   return QApplication::exec();
 }

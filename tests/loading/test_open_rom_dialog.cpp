@@ -22,9 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The dialog with its handlers attached as the program attaches them, in its start state.
-void startWired(OpenRomDialog& dialog) {
+void startWired(OpenRomDialog& dialog, const std::string& startDirectory = {}) {
   wireOpenRomDialog(dialog, [](Handler handler) { return handler; });
-  dialog.start();
+  dialog.start(startDirectory);
 }
 
 struct OpenCall {
@@ -144,6 +144,34 @@ TEST_F(OpenRomDialogTest, StartsEmptyWithoutThrowingWhenNothingCanBeListed) {
   EXPECT_EQ(form.driveList.drive(), "/");
   form.openButton.userPress();
   EXPECT_EQ(calls, (std::vector<OpenCall>{{"", ""}}));
+}
+
+TEST_F(OpenRomDialogTest, StartsInTheGivenDirectoryOrWhereItWouldWhenThatCannotBeListed) {
+  fileSystem.driveList = {"/", (tmp / "sub").string()};
+  fileSystem.failures[(tmp / "locked").string()] = errorOf(std::errc::permission_denied);
+  struct Row {
+    const char* edge;
+    std::string start;
+    std::string directory;
+    std::vector<std::string> files;
+    std::string drive;
+  };
+  const Row rows[] = {
+      {"a directory that lists", (tmp / "sub").string(), (tmp / "sub").string(), {"inner.sfc"}, (tmp / "sub").string()},
+      {"none given", "", tmp.str(), topFiles, "/"},
+      {"one that cannot be listed", (tmp / "locked").string(), tmp.str(), topFiles, "/"},
+      {"one that is not there", (tmp / "gone").string(), tmp.str(), topFiles, "/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    OpenRomDialog form(fileSystem, messages, [](const std::string&, const std::string&) {});
+    startWired(form, row.start);
+    EXPECT_EQ(form.directoryList.path(), row.directory);
+    EXPECT_EQ(form.fileList.files(), row.files);
+    EXPECT_EQ(form.fileList.selected(), -1);
+    EXPECT_EQ(form.driveList.drive(), row.drive);
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(OpenRomDialogTest, StartsInTheRealWorkingDirectoryAndNeverChangesIt) {

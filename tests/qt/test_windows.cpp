@@ -2,16 +2,20 @@
 // typing limits, and a whole session through the Open ROM dialog, the save and the GoTo dialog.
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 
+#include "app/command_line.h"
 #include "app/program_directory.h"
 #include "fixtures.h"
 #include "image/table_geometry.h"
@@ -19,6 +23,7 @@
 #include "navigation/go_to_dialog.h"
 #include "running_editor.h"
 #include "window_test_support.h"
+#include "qt/icon.h"
 
 using namespace quillmoor;
 using namespace quillmoor::testing;
@@ -46,6 +51,7 @@ class WindowTests : public QObject {
   void closingTheMainWindowEndsAtOnce();
   void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
   void wholeSessionThroughTheDialogs();
+  void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
 };
 
 void WindowTests::startStateShowsGreyedFieldsAndMenus() {
@@ -256,6 +262,46 @@ void WindowTests::wholeSessionThroughTheDialogs() {
   QVERIFY(dialog->isVisible());
   QCOMPARE(form3->directoryList.path(), dir.path().string());
   screenshot(editor.main(), "main-window-after-session");
+}
+
+void WindowTests::anImageNamedAtStartIsShownAndTheDialogStartsBesideIt() {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "roms");
+  std::vector<std::uint8_t> image = makeImage();
+  setRecord(image, 0, makeRecord(1, 7, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  writeFile(dir / "roms" / "start.smc", image);
+  const WorkingDirectory working(dir.path());
+
+  // As main() does it: the window shown, then the image argument opened.
+  RunningEditor editor(runningProgramDirectory());
+  openImageArgument(editor.program, editor.fileSystem, "roms/start.smc");
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  QCOMPARE(editor.mainChild<QComboBox>("Combo1")->count(), 1582);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QStringLiteral("F8B96"));
+  QCOMPARE(editor.mainChild<QLineEdit>("Text1")->text(), QStringLiteral("7"));
+  QCOMPARE(editor.mainChild<QComboBox>("Combo3")->currentText(), QStringLiteral("Left"));
+
+  action(editor, "file_load")->trigger();
+  QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  auto* files = dialog->findChild<QListWidget*>("File1");
+  QCOMPARE(files->count(), 1);
+  QCOMPARE(files->item(0)->text(), QStringLiteral("start.smc"));
+  QCOMPARE(editor.program.openRomDialog()->directoryList.path(), std::filesystem::canonical(dir / "roms").string());
+
+  // The window shows the program's own picture, 32 x 32, in colours of the 16 standard ones.
+  const QImage drawing = programIconImage().convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(drawing.size(), QSize(32, 32));
+  const QList<QRgb> standard = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                                0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+  QSet<QRgb> used;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) used.insert(drawing.pixel(x, y));
+  }
+  for (const QRgb colour : used) QVERIFY2(standard.contains(colour), qPrintable(QColor(colour).name()));
+  QVERIFY(used.size() > 4);
+  QCOMPARE(editor.main().windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), drawing);
 }
 
 QTEST_MAIN(WindowTests)

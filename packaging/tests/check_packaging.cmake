@@ -1,0 +1,195 @@
+# The checks of the installed tree and the Debian package, one STEP a run:
+#   desktop   desktop-file-validate reports nothing on the desktop entry, which has what a menu needs
+#   metainfo  appstreamcli validate --no-net passes, and the release of this version is listed
+#   manpage   man, run as lintian runs it, warns about nothing in the manual page
+#   install   cmake --install BUILD_DIR into WORK_DIR/prefix gives the layout, and the program
+#             started there through its link finds the outside.txt installed beside it
+#   package   cpack makes the .deb in PACKAGE_DIR (the package step's WORK_DIR)
+#   lintian   lintian finds no error in that .deb
+#   unpacked  the .deb unpacked with dpkg-deb -x has the same layout under usr/ and its
+#             program starts through the link, finding the unpacked outside.txt
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUT;ERR;STATUS" "COMMAND")
+  execute_process(COMMAND ${arg_COMMAND} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(arg_STATUS)
+    set(${arg_STATUS} "${rc}" PARENT_SCOPE)
+  elseif(NOT rc EQUAL 0)
+    list(JOIN arg_COMMAND " " command)
+    message(FATAL_ERROR "${command}: exit status ${rc}\n${out}${err}")
+  endif()
+  if(arg_OUT)
+    set(${arg_OUT} "${out}" PARENT_SCOPE)
+  endif()
+  if(arg_ERR)
+    set(${arg_ERR} "${err}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(expect_contains what text part)
+  string(FIND "${text}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: no \"${part}\" in:\n${text}")
+  endif()
+endfunction()
+
+# The tree under `root` (the prefix, or usr/ of the package) is exactly the layout, and its
+# program works through the link without a display.
+function(check_tree root)
+  set(expected
+    bin/quillmoor
+    lib/quillmoor/outside.txt
+    lib/quillmoor/quillmoor
+    share/applications/${APP_ID}.desktop
+    share/doc/quillmoor/changelog.gz
+    share/doc/quillmoor/copyright)
+  foreach(size 128 16 22 24 256 32 48 64)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+  endforeach()
+  list(APPEND expected
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/man/man1/quillmoor.1.gz
+    share/metainfo/${APP_ID}.metainfo.xml)
+  file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
+  list(SORT found)
+  list(SORT expected)
+  if(NOT found STREQUAL expected)
+    string(REPLACE ";" "\n  " found "${found}")
+    string(REPLACE ";" "\n  " expected "${expected}")
+    message(FATAL_ERROR "${root} holds\n  ${found}\nbut should hold\n  ${expected}")
+  endif()
+
+  set(link "${root}/bin/quillmoor")
+  if(NOT IS_SYMLINK "${link}")
+    message(FATAL_ERROR "${link} is not a symbolic link")
+  endif()
+  file(READ_SYMLINK "${link}" target)
+  if(NOT target STREQUAL "../lib/quillmoor/quillmoor")
+    message(FATAL_ERROR "${link} leads to ${target}, not to ../lib/quillmoor/quillmoor")
+  endif()
+  file(SHA256 "${root}/lib/quillmoor/outside.txt" installed_names)
+  file(SHA256 "${SOURCE_DIR}/data/outside.txt" shipped_names)
+  if(NOT installed_names STREQUAL shipped_names)
+    message(FATAL_ERROR "${root}/lib/quillmoor/outside.txt is not data/outside.txt")
+  endif()
+  run(COMMAND readelf -d "${root}/lib/quillmoor/quillmoor" OUT dynamic)
+  if(dynamic MATCHES "R(UN)?PATH")
+    message(FATAL_ERROR "the installed program has a library search path of its own:\n${dynamic}")
+  endif()
+
+  # Through the link, by its path and from PATH, with no display: the version, and the help,
+  # which names the sprite-name file of the program directory that the program found.
+  set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  run(COMMAND ${no_display} "${link}" --version OUT version)
+  if(NOT version MATCHES "^quillmoor ${VERSION}\n")
+    message(FATAL_ERROR "${link} --version printed:\n${version}")
+  endif()
+  run(COMMAND ${no_display} PATH=${root}/bin:/usr/bin:/bin quillmoor --version OUT from_path)
+  if(NOT from_path STREQUAL version)
+    message(FATAL_ERROR "quillmoor from PATH printed:\n${from_path}")
+  endif()
+  run(COMMAND ${no_display} "${link}" --help OUT help)
+  file(REAL_PATH "${root}/lib/quillmoor" program_dir)
+  expect_contains("${link} --help" "${help}" "Sprite names are read from ${program_dir}/outside.txt.\n")
+  if(NOT EXISTS "${program_dir}/outside.txt")
+    message(FATAL_ERROR "the program looks for ${program_dir}/outside.txt, which is not there")
+  endif()
+endfunction()
+
+function(the_package result)
+  file(GLOB debs "${PACKAGE_DIR}/*.deb")
+  list(LENGTH debs count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one .deb in ${PACKAGE_DIR}, found: ${debs}")
+  endif()
+  set(${result} "${debs}" PARENT_SCOPE)
+endfunction()
+
+if(STEP STREQUAL "desktop")
+  set(entry "${SOURCE_DIR}/packaging/${APP_ID}.desktop")
+  run(COMMAND desktop-file-validate "${entry}" OUT out ERR err)
+  if(NOT out STREQUAL "" OR NOT err STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate reports:\n${out}${err}")
+  endif()
+  file(STRINGS "${entry}" lines)
+  foreach(line "Exec=quillmoor %f" "Icon=${APP_ID}" "Terminal=false" "Type=Application")
+    if(NOT line IN_LIST lines)
+      message(FATAL_ERROR "${entry} has no line \"${line}\"")
+    endif()
+  endforeach()
+  if(lines MATCHES "(^|;)MimeType=")
+    message(FATAL_ERROR "${entry} names MIME types: the program claims no file type")
+  endif()
+
+elseif(STEP STREQUAL "metainfo")
+  set(metainfo "${SOURCE_DIR}/packaging/${APP_ID}.metainfo.xml")
+  run(COMMAND appstreamcli validate --no-net "${metainfo}" OUT out ERR err STATUS rc)
+  message(STATUS "${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate --no-net failed (${rc})")
+  endif()
+  file(READ "${metainfo}" text)
+  foreach(part "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
+               "<release version=\"${VERSION}\"" "<project_license>MIT</project_license>" "<screenshot ")
+    expect_contains("${metainfo}" "${text}" "${part}")
+  endforeach()
+
+elseif(STEP STREQUAL "manpage")
+  run(COMMAND env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80
+              man --warnings -E UTF-8 -l -Tutf8 -Z "${MAN_PAGE}" OUT ignored ERR err)
+  if(NOT err STREQUAL "")
+    message(FATAL_ERROR "man warns about ${MAN_PAGE}:\n${err}")
+  endif()
+  file(READ "${MAN_PAGE}" text)
+  if(text MATCHES "@[A-Z_]+@")
+    message(FATAL_ERROR "${MAN_PAGE} has a name left unfilled: ${CMAKE_MATCH_0}")
+  endif()
+  foreach(part ".SH FILES" "outside.txt" "/usr/lib/quillmoor/outside.txt" "\\-\\-help" "\\-\\-version"
+               ".SH EXIT STATUS" "Quillmoor ${VERSION}")
+    expect_contains("${MAN_PAGE}" "${text}" "${part}")
+  endforeach()
+
+elseif(STEP STREQUAL "install")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  run(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix")
+  check_tree("${WORK_DIR}/prefix")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+
+elseif(STEP STREQUAL "package")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  run(COMMAND cpack -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}" OUT out)
+  file(REMOVE_RECURSE "${WORK_DIR}/_CPack_Packages")
+  file(GLOB debs "${WORK_DIR}/*.deb")
+  if(NOT debs MATCHES "/quillmoor_${VERSION}_[a-z0-9]+\\.deb$")
+    message(FATAL_ERROR "cpack made ${debs}:\n${out}")
+  endif()
+
+elseif(STEP STREQUAL "lintian")
+  the_package(deb)
+  run(COMMAND lintian --fail-on error "${deb}" OUT out ERR err STATUS rc)
+  message(STATUS "lintian:\n${out}")
+  if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)E: ")
+    message(FATAL_ERROR "lintian finds errors in ${deb} (${rc}):\n${out}${err}")
+  endif()
+
+elseif(STEP STREQUAL "unpacked")
+  the_package(deb)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  run(COMMAND dpkg-deb -x "${deb}" "${WORK_DIR}")
+  file(GLOB top RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
+  if(NOT top STREQUAL "usr")
+    message(FATAL_ERROR "the package puts ${top} at the top, not usr alone")
+  endif()
+  check_tree("${WORK_DIR}/usr")
+  run(COMMAND dpkg-deb -f "${deb}" Package Version Depends Section OUT fields)
+  foreach(part "Package: quillmoor\n" "Version: ${VERSION}\n" "libqt6widgets6" "libqt6gui6" "libc6"
+               "qt6-qpa-plugins")
+    expect_contains("the package's fields" "${fields}" "${part}")
+  endforeach()
+  file(REMOVE_RECURSE "${WORK_DIR}")
+
+else()
+  message(FATAL_ERROR "unknown STEP '${STEP}'")
+endif()

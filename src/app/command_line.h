@@ -1,0 +1,81 @@
+// The program's command line, read before any window is made: --help and --version answer on
+// the terminal without a display, one IMAGE argument is opened at start as if it had been
+// chosen in the Open ROM dialog, anything else is a misuse (exit status 2). With no argument
+// the program starts as it always does.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmoor {
+
+class FileSystem;
+class Program;
+
+// Exit statuses of the program besides 0.
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitMisuse = 2;
+
+struct CommandLine {
+  enum class Request {
+    Start,    // start the editor, with `image` opened when there is one
+    Help,     // print helpText and exit 0
+    Version,  // print versionText and exit 0
+    Misuse,   // print `problem` and usageLine to standard error and exit 2
+  };
+  Request request = Request::Start;
+  std::optional<std::string> image;  // Start: the image argument, exactly as given
+  std::string problem;               // Misuse: what is wrong, e.g. "unknown option '--x'"
+};
+
+// Reads the arguments that follow the program's name, left to right. "-h"/"--help" and
+// "-V"/"--version" decide the request as soon as they are met, as does the first unknown
+// option or a second image; so "--help --x" asks for help and "--x --help" is a misuse. "--"
+// ends the options: every argument after it is an image, whatever it starts with. Any other
+// argument that starts with '-' and is longer than "-" is an option; the rest (also "-" and
+// the empty argument) are images.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+CommandLine parseCommandLine(int argc, const char* const argv[]);  // argv[0] is the program's name
+
+// "Usage: quillmoor [OPTION]... [IMAGE]"
+std::string usageLine();
+// The help: what the program edits, the usage, the options, and the sprite-name file it reads:
+// programDirectory + "/outside.txt".
+std::string helpText(const std::string& programDirectory);
+// "quillmoor " and the version, then the licence.
+std::string versionText();
+
+// Answers a request other than Start: Help and Version print to `out` and return 0; Misuse
+// prints "quillmoor: <problem>", the usage line and a pointer to --help to `err` and returns
+// kExitMisuse. A Start request prints nothing and returns 0.
+int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
+                      std::ostream& err);
+
+// Why no window can be shown, or nothing when one may be: the window system is found through
+// QT_QPA_PLATFORM, or else DISPLAY or WAYLAND_DISPLAY; when all three are unset or empty,
+// "neither DISPLAY nor WAYLAND_DISPLAY is set". `environment` gives a variable's value, or
+// nothing when it is unset.
+std::optional<std::string> missingDisplay(
+    const std::function<std::optional<std::string>(const char* name)>& environment);
+
+// An image argument split the way the Open ROM dialog hands a file to the load: the directory
+// in the form of the dialog's directory list (absolute, lexically normal, symlinks kept; a
+// relative argument is taken from workingDirectory) and the file name after the last '/'
+// exactly as given (empty when the argument ends with '/' or is empty).
+struct ImageLocation {
+  std::string directory;
+  std::string fileName;
+};
+ImageLocation locateImage(std::string_view argument, std::string_view workingDirectory);
+
+// Opens the image argument at start: the same load as the Open ROM dialog's, with its
+// all-or-nothing rules and messages, relative paths taken from the file system's working
+// directory; the dialog, when it is first made, starts in the image's directory (or where it
+// otherwise would, when that directory cannot be listed).
+void openImageArgument(Program& program, FileSystem& fileSystem, const std::string& argument);
+
+}  // namespace quillmoor

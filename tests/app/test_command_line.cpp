@@ -1,0 +1,285 @@
+// The command line: what it asks for, what each answer prints, the display check, and an image
+// named on it opened as the Open ROM dialog would open it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "loading/open_rom_dialog.h"
+#include "editor_harness.h"
+
+namespace quillmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Request = CommandLine::Request;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(CommandLineParse, EachArgumentListAsksForOneThing) {
+  struct Row {
+    const char* edge;
+    std::vector<std::string> arguments;
+    Request request;
+    std::optional<std::string> image;
+    const char* problem;  // Misuse: the whole problem text
+  };
+  const Row rows[] = {
+      {"no argument", {}, Request::Start, std::nullopt, ""},
+      {"one image", {"game.sfc"}, Request::Start, "game.sfc", ""},
+      {"image path kept as given", {"../roms//game.SFC"}, Request::Start, "../roms//game.SFC", ""},
+      {"short help", {"-h"}, Request::Help, std::nullopt, ""},
+      {"long help", {"--help"}, Request::Help, std::nullopt, ""},
+      {"short version", {"-V"}, Request::Version, std::nullopt, ""},
+      {"long version", {"--version"}, Request::Version, std::nullopt, ""},
+      {"help met before an unknown option", {"--help", "--bogus"}, Request::Help, std::nullopt, ""},
+      {"version after an image", {"game.sfc", "--version"}, Request::Version, std::nullopt, ""},
+      {"first of help and version", {"--version", "--help"}, Request::Version, std::nullopt, ""},
+      {"unknown long option", {"--bogus"}, Request::Misuse, std::nullopt, "unknown option '--bogus'"},
+      {"unknown option met before help",
+       {"--bogus", "--help"},
+       Request::Misuse,
+       std::nullopt,
+       "unknown option '--bogus'"},
+      {"unknown short option", {"-x"}, Request::Misuse, std::nullopt, "unknown option '-x'"},
+      {"options are not bundled", {"-hV"}, Request::Misuse, std::nullopt, "unknown option '-hV'"},
+      {"an option takes no value", {"--help=yes"}, Request::Misuse, std::nullopt, "unknown option '--help=yes'"},
+      {"option case matters", {"--HELP"}, Request::Misuse, std::nullopt, "unknown option '--HELP'"},
+      {"two images",
+       {"a.sfc", "b.sfc"},
+       Request::Misuse,
+       std::nullopt,
+       "one image at a time: 'a.sfc' and 'b.sfc' were given"},
+      {"a second image met before help",
+       {"a.sfc", "b.sfc", "--help"},
+       Request::Misuse,
+       std::nullopt,
+       "one image at a time: 'a.sfc' and 'b.sfc' were given"},
+      {"after --, a dash starts an image", {"--", "-odd.sfc"}, Request::Start, "-odd.sfc", ""},
+      {"after --, --help is an image", {"--", "--help"}, Request::Start, "--help", ""},
+      {"-- after the image", {"game.sfc", "--"}, Request::Start, "game.sfc", ""},
+      {"after --, still one image",
+       {"--", "a.sfc", "b.sfc"},
+       Request::Misuse,
+       std::nullopt,
+       "one image at a time: 'a.sfc' and 'b.sfc' were given"},
+      {"a lone dash is an image", {"-"}, Request::Start, "-", ""},
+      {"an empty argument is an image", {""}, Request::Start, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    const CommandLine commandLine = parseCommandLine(row.arguments);
+    EXPECT_EQ(commandLine.request, row.request);
+    if (row.request == Request::Start) {
+      EXPECT_EQ(commandLine.image, row.image);
+    }
+    EXPECT_EQ(commandLine.problem, row.problem);
+  }
+}
+
+TEST(CommandLineParse, TheArgvFormSkipsTheProgramsName) {
+  const char* const argv[] = {"/usr/bin/quillmoor", "--", "game.sfc", nullptr};
+  const CommandLine commandLine = parseCommandLine(3, argv);
+  EXPECT_EQ(commandLine.request, Request::Start);
+  EXPECT_EQ(commandLine.image, "game.sfc");
+  EXPECT_EQ(parseCommandLine(1, argv).image, std::nullopt) << "the program's name alone is no image";
+}
+
+struct Answer {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Answer answer(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = answerCommandLine(parseCommandLine(arguments), "/opt/q/lib", out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
+  const Answer help = answer({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out, helpText("/opt/q/lib"));
+  EXPECT_EQ(help.out.rfind(usageLine() + "\n", 0), 0u) << "the help starts with the usage line";
+  for (const char* part : {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
+                           "Sprite names are read from /opt/q/lib/outside.txt."}) {
+    EXPECT_TRUE(contains(help.out, part)) << part;
+  }
+
+  const Answer version = answer({"-V"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  const std::string firstLine = version.out.substr(0, version.out.find('\n'));
+  ASSERT_EQ(firstLine.rfind("quillmoor ", 0), 0u) << version.out;
+  const std::string number = firstLine.substr(std::string("quillmoor ").size());
+  EXPECT_TRUE(!number.empty() && number.find_first_not_of("0123456789.") == std::string::npos &&
+              std::isdigit(static_cast<unsigned char>(number.front())) &&
+              std::isdigit(static_cast<unsigned char>(number.back())))
+      << "a version number: " << number;
+  EXPECT_TRUE(contains(version.out, "Licence: MIT"));
+}
+
+TEST(CommandLineAnswer, AMisuseNamesTheProblemAndTheUsageOnStandardErrorWithStatusTwo) {
+  const Answer misuse = answer({"--bogus"});
+  EXPECT_EQ(misuse.status, kExitMisuse);
+  EXPECT_EQ(kExitMisuse, 2);
+  EXPECT_EQ(misuse.out, "");
+  EXPECT_EQ(misuse.err,
+            "quillmoor: unknown option '--bogus'\n"
+            "Usage: quillmoor [OPTION]... [IMAGE]\n"
+            "Try 'quillmoor --help' for more information.\n");
+
+  const Answer start = answer({"game.sfc"});
+  EXPECT_EQ(start.status, 0);
+  EXPECT_EQ(start.out + start.err, "") << "a start prints nothing";
+}
+
+TEST(DisplayCheck, OnlyWhenNoWindowSystemIsNamedIsThereNoDisplay) {
+  using Environment = std::map<std::string, std::string>;
+  struct Row {
+    const char* edge;
+    Environment environment;
+    bool missing;
+  };
+  const Row rows[] = {
+      {"nothing set", {}, true},
+      {"all three empty", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}, true},
+      {"an X display", {{"DISPLAY", ":0"}}, false},
+      {"a Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+      {"an empty X display beside Wayland", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}}, false},
+      {"a platform without a display", {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+      {"other variables only", {{"HOME", "/root"}, {"XDG_SESSION_TYPE", "x11"}}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    const auto environment = [&](const char* name) -> std::optional<std::string> {
+      const auto found = row.environment.find(name);
+      if (found == row.environment.end()) return std::nullopt;
+      return found->second;
+    };
+    const std::optional<std::string> reason = missingDisplay(environment);
+    EXPECT_EQ(reason.has_value(), row.missing);
+    if (reason) {
+      EXPECT_EQ(*reason, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+  }
+}
+
+TEST(ImageArgument, SplitsIntoTheDialogsDirectoryAndTheFileNameAsGiven) {
+  struct Row {
+    const char* edge;
+    const char* argument;
+    const char* workingDirectory;
+    const char* directory;
+    const char* fileName;
+  };
+  const Row rows[] = {
+      {"bare name", "game.sfc", "/work", "/work", "game.sfc"},
+      {"relative directory", "roms/game.sfc", "/work", "/work/roms", "game.sfc"},
+      {"dot and dot-dot", "./../other/./game.sfc", "/work/sub", "/work/other", "game.sfc"},
+      {"up past the root", "../../../game.sfc", "/work", "/", "game.sfc"},
+      {"absolute", "/data/roms/game.sfc", "/work", "/data/roms", "game.sfc"},
+      {"in the root", "/game.sfc", "/work", "/", "game.sfc"},
+      {"doubled slashes", "roms//game.sfc", "/work", "/work/roms", "game.sfc"},
+      {"working directory is the root", "game.sfc", "/", "/", "game.sfc"},
+      {"file name kept with its case and dots", "roms/..Game.SFC", "/work", "/work/roms", "..Game.SFC"},
+      {"ends with a slash: no file name", "roms/", "/work", "/work/roms", ""},
+      {"empty: no file name", "", "/work", "/work", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    const ImageLocation location = locateImage(row.argument, row.workingDirectory);
+    EXPECT_EQ(location.directory, row.directory);
+    EXPECT_EQ(location.fileName, row.fileName);
+  }
+}
+
+TEST(ImageArgument, IsLoadedAndTheDialogStartsInItsDirectory) {
+  EditorHarness h;
+  writeFile(h.imagePath(), makeImage());
+  writeText(h.romDir / "other.smc", "x");
+  const fs::path romDir = fs::canonical(h.romDir);
+  struct Row {
+    const char* edge;
+    fs::path workingDirectory;
+    std::string argument;
+  };
+  const Row rows[] = {
+      {"absolute path", h.dir.path(), (romDir / "game.sfc").string()},
+      {"relative to the working directory", romDir.parent_path(), "roms/game.sfc"},
+      {"bare name in the working directory", romDir, "game.sfc"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    EditorHarness fresh;
+    const WorkingDirectory inside(row.workingDirectory);
+    openImageArgument(fresh.program, fresh.fileSystem, row.argument);
+    EXPECT_TRUE(fresh.messages.shown.empty());
+    EXPECT_EQ(fresh.program.image.path(), (romDir / "game.sfc").string());
+    EXPECT_EQ(fresh.window.recordSelector.entries().size(), 1582u);
+    EXPECT_EQ(fresh.window.offsetBox.text(), "F8B96") << "record 0 is shown";
+
+    fresh.window.loadItem.userChoose();
+    ASSERT_NE(fresh.program.openRomDialog(), nullptr);
+    const OpenRomDialog& dialog = *fresh.program.openRomDialog();
+    EXPECT_EQ(dialog.directoryList.path(), romDir.string());
+    EXPECT_EQ(dialog.fileList.files(), (std::vector<std::string>{"game.sfc", "other.smc"}));
+    EXPECT_EQ(dialog.fileList.selected(), -1);
+  }
+}
+
+TEST(ImageArgument, AFailedLoadTellsWhatTheDialogsLoadTellsAndChangesNothing) {
+  EditorHarness h;
+  writeFile(h.imagePath("short.sfc"), std::vector<std::uint8_t>(100, 0));
+  fs::create_directories(h.romDir / "folder.sfc");
+  const fs::path romDir = fs::canonical(h.romDir);
+  struct Row {
+    const char* edge;
+    std::string argument;
+    std::string dialogDirectory;  // where the dialog then starts
+  };
+  const Row rows[] = {
+      {"too short", (romDir / "short.sfc").string(), romDir.string()},
+      {"missing", (romDir / "missing.sfc").string(), romDir.string()},
+      {"a directory", (romDir / "folder.sfc").string(), romDir.string()},
+      {"no file name", romDir.string() + "/", romDir.string()},
+      {"directory missing: the dialog starts in the working directory", (romDir / "gone" / "game.sfc").string(),
+       fs::current_path().string()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    EditorHarness fromArgument;
+    EditorHarness fromDialog;
+    const EditorState before = captureState(fromArgument.program);
+    openImageArgument(fromArgument.program, fromArgument.fileSystem, row.argument);
+    const ImageLocation location = locateImage(row.argument, "/");
+    fromDialog.program.loadImage(location.directory, location.fileName);
+    ASSERT_EQ(fromArgument.messages.shown.size(), 1u);
+    EXPECT_EQ(fromArgument.messages.texts(), fromDialog.messages.texts());
+    expectSameState(before, captureState(fromArgument.program));
+
+    fromArgument.window.loadItem.userChoose();
+    ASSERT_NE(fromArgument.program.openRomDialog(), nullptr);
+    EXPECT_EQ(fromArgument.program.openRomDialog()->directoryList.path(), row.dialogDirectory);
+  }
+}
+
+TEST(ImageArgument, WithoutOneTheDialogStartsInTheWorkingDirectory) {
+  EditorHarness h;
+  const WorkingDirectory inside(h.romDir);
+  h.window.loadItem.userChoose();
+  ASSERT_NE(h.program.openRomDialog(), nullptr);
+  EXPECT_EQ(h.program.openRomDialog()->directoryList.path(), fs::canonical(h.romDir).string());
+}
+
+}  // namespace
+}  // namespace quillmoor::testing
