@@ -145,8 +145,8 @@ BoundWidget makeWidget(Control& control, QWidget* parent, const WidgetFactory& e
 
 ControlWidgets::ControlWidgets(Window& window, QWidget* client, const WidgetFactory& extra) {
   for (Control* control : window.controls()) {
+    if (!window.insideClientArea(*control)) continue;
     const Twips& place = control->place();
-    if (place.top >= window.clientHeight() || place.left >= window.clientWidth()) continue;
     auto [widget, observe] = makeWidget(*control, client, extra);
     if (widget == nullptr) continue;
     widget->setObjectName(toQString(control->name()));
