@@ -8,6 +8,9 @@
 #   make package  build everything and leave the Debian package in build/
 #   make fuzz   run each fuzz target with libFuzzer for FUZZ_SECONDS (needs clang:
 #               scripts/install-deps --with-fuzz)
+#   make check-accessibility
+#               start Quillmoor on a virtual screen and read its windows as a screen reader
+#               does; fails when a shown control has neither a name, a label nor a description
 #   make clean  remove the build trees
 
 ROOT       := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -32,7 +35,8 @@ DEMO       := $(RUN_DIR)/demo.sfc
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
 .PHONY: run test clean deps deps-run configure configure-run build build-run demo demo-run package \
-        configure-nogui build-nogui test-nogui configure-asan build-asan test-asan fuzz
+        configure-nogui build-nogui test-nogui configure-asan build-asan test-asan fuzz \
+        check-accessibility
 
 run: build-run demo-run
 	cd "$(RUN_DIR)" && "$(BUILD)/bin/quillmoor"
@@ -111,6 +115,10 @@ fuzz:
 	    -artifact_prefix="$(BUILD_FUZZ)/findings/$$target/" -print_final_stats=1 \
 	    "$(BUILD_FUZZ)/corpus/$$target" "$(ROOT)/fuzz/corpus/$$target"; \
 	done
+
+check-accessibility: build
+	bash "$(ROOT)/scripts/install-deps" --with-accessibility-check
+	bash "$(ROOT)/scripts/check-accessibility-tree" "$(BUILD)/bin"
 
 clean:
 	rm -rf "$(BUILD)" "$(BUILD_NOGUI)" "$(BUILD_ASAN)" "$(BUILD_FUZZ)"

@@ -1,7 +1,9 @@
 #include "editor/main_window.h"
 
 #include <initializer_list>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 namespace quillmoor {
 
@@ -41,6 +43,7 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
   m_bytes[15] = {&itemData1, nullptr, &itemData1};
   m_bytes[16] = {&itemData2, nullptr, &itemData2};
   m_bytes[17] = {&itemData3, nullptr, &itemData3};
+  nameForScreenReaders();
 
   for (Control* control : editingControls()) control->setEnabled(false);
   for (TextBox* box : guardedBoxes()) box->setEnabled(false);
@@ -80,6 +83,34 @@ const Label& MainWindow::captionOf(Field field) const {
       break;
   }
   throw std::logic_error("captionOf: an unused byte has no caption");
+}
+
+int MainWindow::boxCount(Field field) const {
+  std::set<const TextBox*> boxes;
+  for (int k = 1; k <= kRecordSize; ++k) {
+    if (recordByte(k).field == field && boxShowing(k) != nullptr) boxes.insert(boxShowing(k));
+  }
+  return static_cast<int>(boxes.size());
+}
+
+void MainWindow::nameForScreenReaders() {
+  for (int k = 1; k <= kRecordSize; ++k) {
+    const Field field = recordByte(k).field;
+    if (field == Field::Unused) continue;
+    const Label& caption = captionOf(field);
+    if (ListCombo* selector = selectorShowing(k)) selector->setLabelledBy(caption);
+    TextBox* box = boxShowing(k);
+    if (box == nullptr) continue;
+    if (boxCount(field) == 1) {
+      box->setAccessibleName(caption.caption());
+      box->setLabelledBy(caption);
+    } else {
+      box->setAccessibleName(caption.caption() + ", byte +" + std::to_string(k));
+    }
+  }
+  recordSelector.setLabelledBy(spriteNameCaption);
+  offsetBox.setAccessibleName(offsetCaption.caption());
+  offsetBox.setLabelledBy(offsetCaption);
 }
 
 std::vector<TextBox*> MainWindow::guardedBoxes(WriteRule rule) const {

@@ -101,6 +101,14 @@ class MainWindow : public Window {
     ListCombo* selector = nullptr;
     TextBox* writtenFrom = nullptr;
   };
+  // What a screen reader reads for each field: a caption that titles one box or selector
+  // labels it and names the box; where a caption titles several boxes, each box is named by
+  // the caption and the byte it shows ("Text Pointer, byte +12").
+  void nameForScreenReaders();
+  // How many different boxes show the bytes of a field (the sprite number's two bytes share
+  // one box); 0 for a field shown by a selector.
+  int boxCount(Field field) const;
+
   std::array<ByteControls, kRecordSize + 1> m_bytes;  // index k; index 0 unused
 };
 

@@ -15,6 +15,12 @@ OpenRomDialog::OpenRomDialog(FileSystem& fileSystem, MessageBoxes& messages,
   border = Border::Sizable;
   minMaxButtons = true;
   inTaskBar = true;
+  isDialog = true;
+  // The lists have no captions: names of their own, and the drive list, which a screen reader
+  // names by its current drive, a description.
+  directoryList.setAccessibleName("Directories");
+  fileList.setAccessibleName("Files");
+  driveList.setAccessibleDescription("Drives");
   add(directoryList);
   add(fileList);
   add(driveList);

@@ -15,6 +15,11 @@ GoToDialog::GoToDialog() : Window("Form2", "GoTo", 1725, 1095) {
   border = Border::Fixed;
   minMaxButtons = false;
   inTaskBar = false;
+  isDialog = true;
+  offsetText.setAccessibleName(offsetCaption.caption());
+  offsetText.setLabelledBy(offsetCaption);
+  // What "0x" beside the box shows a sighted user.
+  offsetText.setAccessibleDescription("Hexadecimal");
   add(offsetCaption);
   add(hexPrefix);
   add(offsetText);

@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QValidator>
 
+#include "qt/client_area.h"
+#include "qt/press_on_enter_button.h"
 #include "qt/qt_text.h"
 #include "window_model/command_button.h"
 #include "window_model/label.h"
@@ -101,7 +101,7 @@ BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
 }
 
 BoundWidget makeButton(CommandButton& button, QWidget* parent) {
-  auto* push = new QPushButton(toQString(button.caption()), parent);
+  auto* push = new PressOnEnterButton(toQString(button.caption()), parent);
   push->setAutoDefault(false);
   push->setDefault(false);
   if (!button.tooltip().empty()) push->setToolTip(toQString(button.tooltip()));
@@ -116,14 +116,6 @@ BoundWidget makeLabel(const Label& label, QWidget* parent) {
   return {text, {}};
 }
 
-BoundWidget makeRectangle(QWidget* parent) {
-  auto* frame = new QFrame(parent);
-  frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-  frame->setLineWidth(1);
-  frame->setFocusPolicy(Qt::NoFocus);
-  return {frame, {}};
-}
-
 BoundWidget makeWidget(Control& control, QWidget* parent, const WidgetFactory& extra) {
   switch (control.kind()) {
     case ControlKind::TextBox:
@@ -134,29 +126,48 @@ BoundWidget makeWidget(Control& control, QWidget* parent, const WidgetFactory& e
       return makeButton(static_cast<CommandButton&>(control), parent);
     case ControlKind::Label:
       return makeLabel(static_cast<Label&>(control), parent);
-    case ControlKind::Rectangle:
-      return makeRectangle(parent);
     default:
       return extra ? extra(control, parent) : BoundWidget{};
   }
 }
 
+// What a screen reader reads for the control: the name and description the model gives (a
+// drop-down list has no name of its own: Qt reads its current entry as its name).
+void describe(const Control& control, QWidget* widget) {
+  if (!control.accessibleName().empty()) widget->setAccessibleName(toQString(control.accessibleName()));
+  if (!control.accessibleDescription().empty()) {
+    widget->setAccessibleDescription(toQString(control.accessibleDescription()));
+  }
+}
+
 }  // namespace
 
-ControlWidgets::ControlWidgets(Window& window, QWidget* client, const WidgetFactory& extra) {
+ControlWidgets::ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra) {
   for (Control* control : window.controls()) {
+    if (!window.insideClientArea(*control)) continue;
     const Twips& place = control->place();
-    if (place.top >= window.clientHeight() || place.left >= window.clientWidth()) continue;
+    const QRect geometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
+    if (control->kind() == ControlKind::Rectangle) {
+      client->addOutline(geometry);
+      continue;
+    }
     auto [widget, observe] = makeWidget(*control, client, extra);
     if (widget == nullptr) continue;
     widget->setObjectName(toQString(control->name()));
-    widget->setGeometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
+    widget->setGeometry(geometry);
     widget->setEnabled(control->enabled());
+    describe(*control, widget);
     control->setObserver([control, widget, observe = std::move(observe)](Property property) {
       if (property == Property::Enabled) widget->setEnabled(control->enabled());
       if (observe) observe(property);
     });
     m_widgets.emplace_back(control, widget);
+  }
+  // The label that titles a control is its buddy: Qt reads it as the control's label and the
+  // label as titling the control (labelled-by and label-for).
+  for (const auto& [control, widget] : m_widgets) {
+    if (control->labelledBy() == nullptr) continue;
+    if (auto* caption = qobject_cast<QLabel*>(widgetFor(*control->labelledBy()))) caption->setBuddy(widget);
   }
   QWidget* previous = nullptr;
   for (Control* control : window.focusOrder()) {

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace quillmoor {
 
+class ClientArea;
 class Control;
 class Window;
 
@@ -31,9 +32,10 @@ using WidgetFactory = std::function<BoundWidget(Control& control, QWidget* paren
 class ControlWidgets {
  public:
   // Makes a widget, named as its control and placed at its twips place, for every control that
-  // lies inside the client area; sets the focus order. Controls wholly outside the client area
-  // (staging boxes) get none.
-  ControlWidgets(Window& window, QWidget* client, const WidgetFactory& extra = {});
+  // lies inside the client area, with the accessible name, description and labelling caption
+  // the model gives; sets the focus order. Controls wholly outside the client area (staging
+  // boxes) get none; a rectangle is an outline that the client area draws.
+  ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra = {});
   ~ControlWidgets();
   ControlWidgets(const ControlWidgets&) = delete;
   ControlWidgets& operator=(const ControlWidgets&) = delete;

@@ -1,5 +1,7 @@
 #include "qt/views.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include "app/program.h"
 #include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
+#include "qt/client_area.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
 #include "qt/qt_text.h"
@@ -19,12 +22,30 @@ namespace quillmoor {
 
 namespace {
 
-QWidget* makeClient(const Window& window, QWidget* parent) {
-  auto* client = new QWidget(parent);
+ClientArea* makeClient(const Window& window, QWidget* parent) {
+  auto* client = new ClientArea(parent);
   client->setObjectName(toQString(window.name()) + "Client");
   client->setFixedSize(pixels(window.clientWidth()), pixels(window.clientHeight()));
   client->setFont(fittingFont(window, QApplication::font()));
   return client;
+}
+
+// A top-level plain widget as Qt reads it to a screen reader, but with the role of a dialog for
+// the view of a window that the model calls a dialog. The role is looked up at each reading:
+// a widget may be read while it is still being made, before it is a DialogView.
+class TopLevelWidgetInterface : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  QAccessible::Role role() const override {
+    const auto* view = dynamic_cast<const DialogView*>(widget());
+    return view != nullptr && view->isDialog() ? QAccessible::Dialog : QAccessibleWidget::role();
+  }
+};
+
+QAccessibleInterface* topLevelWidgetInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget") || object == nullptr || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  return widget->isWindow() ? new TopLevelWidgetInterface(widget) : nullptr;
 }
 
 }  // namespace
@@ -53,7 +74,7 @@ MainWindowView::MainWindowView(MainWindow& window, std::function<void()> onClose
   setObjectName(toQString(window.name()));
   setWindowTitle(toQString(window.caption()));
   setWindowIcon(programIcon());
-  QWidget* client = makeClient(window, this);
+  ClientArea* client = makeClient(window, this);
   setCentralWidget(client);
   m_widgets = std::make_unique<ControlWidgets>(window, client);
   buildMenus();
@@ -84,7 +105,12 @@ void MainWindowView::buildMenus() {
     menu->setObjectName(toQString(menuItem->name()));
     m_actions[menuItem] = menu->menuAction();
     for (MenuItem* item : menuItem->items) {
-      QAction* action = item->isSeparator() ? menu->addSeparator() : menu->addAction(toQString(item->caption()));
+      auto* action = new QAction(menu);
+      if (item->isSeparator()) {
+        action->setSeparator(true);
+      } else {
+        action->setText(toQString(item->caption()));
+      }
       action->setObjectName(toQString(item->name()));
       action->setEnabled(item->enabled());
       action->setVisible(item->visible());
@@ -97,9 +123,12 @@ void MainWindowView::buildMenus() {
         const QSignalBlocker blocker(action);
         action->setChecked(item->checked());
       });
-      item->setObserver([item, action](Property property) {
+      item->setObserver([this, menuItem, item, action](Property property) {
         if (property == Property::Enabled) action->setEnabled(item->enabled());
-        if (property == Property::Visible) action->setVisible(item->visible());
+        if (property == Property::Visible) {
+          action->setVisible(item->visible());
+          layOutMenu(*menuItem);
+        }
         if (property == Property::Checked) {
           const QSignalBlocker blocker(action);
           action->setCheckable(action->isCheckable() || item->checked());
@@ -108,6 +137,15 @@ void MainWindowView::buildMenus() {
       });
       m_actions[item] = action;
     }
+    layOutMenu(*menuItem);
+  }
+}
+
+void MainWindowView::layOutMenu(const MenuItem& menuItem) {
+  QMenu* menu = actionFor(menuItem)->menu();
+  for (QAction* action : menu->actions()) menu->removeAction(action);
+  for (const MenuItem* item : menuItem.items) {
+    if (item->visible()) menu->addAction(actionFor(*item));
   }
 }
 
@@ -117,11 +155,11 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
 }
 
 DialogView::DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra)
-    : QWidget(nullptr, windowFlagsFor(window)), m_onClose(std::move(onClose)) {
+    : QWidget(nullptr, windowFlagsFor(window)), m_onClose(std::move(onClose)), m_isDialog(window.isDialog) {
   setObjectName(toQString(window.name()));
   setWindowTitle(toQString(window.caption()));
   setWindowIcon(programIcon());
-  QWidget* client = makeClient(window, this);
+  ClientArea* client = makeClient(window, this);
   client->move(0, 0);
   m_widgets = std::make_unique<ControlWidgets>(window, client, extra);
   // The first control of the focus order has the focus when the dialog is first shown.
@@ -151,6 +189,8 @@ void DialogView::closeEvent(QCloseEvent* event) {
 
 Binding::Binding(Program& program) : m_program(program) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+  // Tried before Qt's own; Qt keeps a factory once however often it is installed.
+  QAccessible::installFactory(topLevelWidgetInterface);
   m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
   program.dialogObserver = [this](Window& window, bool made) {
     if (made) {

@@ -31,6 +31,9 @@ class MainWindowView : public QMainWindow {
 
  private:
   void buildMenus();
+  // A menu holds its visible items only, so that a hidden item is in no list a screen reader
+  // reads; called again when an item is shown or hidden.
+  void layOutMenu(const MenuItem& menuItem);
 
   MainWindow& m_window;
   std::function<void()> m_onClose;
@@ -43,12 +46,15 @@ class DialogView : public QWidget {
   DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra = {});
   ~DialogView() override;
   void detach();
+  // Whether a screen reader meets this window as a dialog (its role; its title is its name).
+  bool isDialog() const { return m_isDialog; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   std::function<void()> m_onClose;
+  bool m_isDialog;
   std::unique_ptr<ControlWidgets> m_widgets;
 };
 

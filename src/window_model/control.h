@@ -1,5 +1,6 @@
 // What every control of the window model has: a name (the design's, which the binding makes
-// the widget's object name), a kind, a place in twips, an enabled state and one observer.
+// the widget's object name), a kind, a place in twips, an enabled state, what a screen reader
+// reads for it, and one observer.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace quillmoor {
+
+class Label;
 
 // A place and size in twips (15 twips make one pixel at 96 dots per inch).
 struct Twips {
@@ -62,6 +65,21 @@ class Control {
   bool enabled() const { return m_enabled; }
   void setEnabled(bool enabled);
 
+  // What a screen reader reads for the control, set by its window's constructor before any
+  // binding watches it (no notification):
+  //  - its accessible name; a label's and a button's is their caption. Empty for a drop-down
+  //    list, whose name is its current entry, as screen readers expect;
+  //  - the label that titles it (nullptr: none), read with the control and read by the label
+  //    as the name of the control it titles; a label titles at most one control;
+  //  - a description, for a control that has neither a name nor a label of its own to say
+  //    what it is.
+  const std::string& accessibleName() const { return m_accessibleName; }
+  void setAccessibleName(std::string name) { m_accessibleName = std::move(name); }
+  const Label* labelledBy() const { return m_labelledBy; }
+  void setLabelledBy(const Label& label) { m_labelledBy = &label; }
+  const std::string& accessibleDescription() const { return m_accessibleDescription; }
+  void setAccessibleDescription(std::string description) { m_accessibleDescription = std::move(description); }
+
   // The binding watches every control through this one callback.
   void setObserver(std::function<void(Property)> observer) { m_observer = std::move(observer); }
 
@@ -78,6 +96,9 @@ class Control {
   ControlKind m_kind;
   Twips m_place;
   bool m_enabled = true;
+  std::string m_accessibleName;
+  const Label* m_labelledBy = nullptr;
+  std::string m_accessibleDescription;
   std::function<void(Property)> m_observer;
 };
 

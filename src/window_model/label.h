@@ -10,7 +10,9 @@ namespace quillmoor {
 class Label : public Control {
  public:
   Label(std::string name, Twips place, std::string caption)
-      : Control(std::move(name), ControlKind::Label, place), m_caption(std::move(caption)) {}
+      : Control(std::move(name), ControlKind::Label, place), m_caption(std::move(caption)) {
+    setAccessibleName(m_caption);
+  }
   const std::string& caption() const { return m_caption; }
 
  private:

@@ -1,4 +1,6 @@
-// A rectangle: an outline only, a one-pixel line in the window-text colour.
+// A rectangle: an outline only, a one-pixel line in the window-text colour, drawn under the
+// controls. It frames controls that are named by themselves, so a screen reader meets nothing
+// of it: it is no object of its own.
 #pragma once
 
 #include <string>

@@ -192,5 +192,31 @@ TEST(Windows, EveryControlNameIsUniqueWithinItsWindow) {
   }
 }
 
+// A screen reader has something to read for every control a user sees: a name, a label or a
+// description; a label titles at most one control of its own window, which reads it.
+TEST(Windows, EveryControlThatIsSeenIsNamedLabelledOrDescribed) {
+  EditorHarness h;
+  h.program.showOpenRomDialog();
+  h.program.showGoToDialog();
+  for (const Window* window :
+       std::initializer_list<const Window*>{&h.window, h.program.goToDialog(), h.program.openRomDialog()}) {
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(window->name());
+    EXPECT_FALSE(window->caption().empty()) << "a window is named by its caption";
+    std::set<const Label*> labels;
+    for (const Control* control : window->controls()) {
+      if (!window->insideClientArea(*control) || control->kind() == ControlKind::Rectangle) continue;
+      SCOPED_TRACE(control->name());
+      EXPECT_TRUE(!control->accessibleName().empty() || control->labelledBy() != nullptr ||
+                  !control->accessibleDescription().empty());
+      if (const Label* label = control->labelledBy()) {
+        EXPECT_TRUE(labels.insert(label).second) << label->name() << " titles one control only";
+        EXPECT_EQ(window->find(label->name()), label) << "the label is of the same window";
+        EXPECT_TRUE(window->insideClientArea(*label));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmoor::testing

@@ -115,6 +115,29 @@ TEST_F(OpenRomDialogTest, WindowAndControlsAreLaidOutAsDesigned) {
   EXPECT_EQ(form.fileList.pattern(), "*.smc;*.fig;*.sfc");
 }
 
+// The lists have no captions: the directory and file lists are named; the drive list, which a
+// screen reader names by its current drive, is described.
+TEST_F(OpenRomDialogTest, IsADialogWithNamedListsAndADescribedDriveList) {
+  const OpenRomDialog& form = dialog();
+  EXPECT_TRUE(form.isDialog);
+  const struct Row {
+    const Control& control;
+    const char* name;
+    const char* description;
+  } rows[] = {
+      {form.directoryList, "Directories", ""},
+      {form.fileList, "Files", ""},
+      {form.driveList, "", "Drives"},
+      {form.openButton, "OPEN", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.control.name());
+    EXPECT_EQ(row.control.accessibleName(), row.name);
+    EXPECT_EQ(row.control.accessibleDescription(), row.description);
+    EXPECT_EQ(row.control.labelledBy(), nullptr);
+  }
+}
+
 TEST_F(OpenRomDialogTest, StartsInTheWorkingDirectoryOnItsDriveWithNoFileSelected) {
   fileSystem.driveList = {"/", tmp.str()};
   fileSystem.cwd = (tmp / "sub").string();

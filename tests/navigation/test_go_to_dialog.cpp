@@ -11,6 +11,17 @@
 namespace quillmoor::testing {
 namespace {
 
+TEST(GoToDialogScreenReader, IsADialogWhoseBoxIsNamedAndLabelledByItsCaption) {
+  const GoToDialog dialog;
+  EXPECT_TRUE(dialog.isDialog);
+  EXPECT_EQ(dialog.offsetText.accessibleName(), "Offset to go to?");
+  EXPECT_EQ(dialog.offsetText.labelledBy(), &dialog.offsetCaption);
+  EXPECT_EQ(dialog.offsetText.accessibleDescription(), "Hexadecimal") << "what the 0x beside it shows";
+  EXPECT_EQ(dialog.goButton.accessibleName(), "GO TO IT!");
+  EXPECT_EQ(dialog.offsetCaption.accessibleName(), "Offset to go to?");
+  EXPECT_EQ(dialog.hexPrefix.accessibleName(), "0x");
+}
+
 // An editor with an image loaded and the GoTo dialog shown through its menu item.
 class GoToTest : public ::testing::Test {
  protected:

@@ -1,0 +1,496 @@
+// The windows as a screen reader and a keyboard user meet them: each control's role, name,
+// relations and state read through Qt's accessibility interfaces, the tree a screen reader
+// walks, Enter on the buttons and in the text boxes, Esc, and the Tab order.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/program_directory.h"
+#include "fixtures.h"
+#include "image/table_geometry.h"
+#include "loading/open_rom_dialog.h"
+#include "navigation/go_to_dialog.h"
+#include "running_editor.h"
+#include "window_test_support.h"
+
+using namespace quillmoor;
+using namespace quillmoor::testing;
+
+namespace {
+
+constexpr int kPerson = 1;
+constexpr int kItem = 2;
+
+bool activate(QWidget& window) {
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+// The object names of what the interface's relations of one kind point to.
+QStringList related(QAccessibleInterface* iface, QAccessible::Relation relation) {
+  QStringList names;
+  for (const auto& [other, kind] : iface->relations(relation)) names << other->object()->objectName();
+  return names;
+}
+
+QStringList nonEmpty(const char* name) { return *name == '\0' ? QStringList{} : QStringList{QString::fromUtf8(name)}; }
+
+// An editor with demo.sfc loaded from its working directory, record 0 shown: of the given
+// type, with the safety lock on or off.
+struct LoadedEditor {
+  explicit LoadedEditor(int type = kItem, bool lockOn = true) {
+    std::vector<std::uint8_t> image = makeImage();
+    setRecord(image, 0, makeRecord(type, 5, 4, 7, 0x10, 0x20, 0x30, 0x40, 0x50, 9, 1, 2, 3));
+    writeFile(dir / "demo.sfc", image);
+    std::filesystem::create_directory(dir / "sub");
+    writeFile(dir / "sub" / "inner.sfc", makeImage());
+    editor.program.loadImage(dir.str(), "demo.sfc");
+    if (!lockOn) editor.program.mainWindow.safetyLockItem.userChoose();
+  }
+  QWidget& main() { return editor.main(); }
+  QWidget& goTo() {
+    editor.program.showGoToDialog();
+    return *editor.binding.dialogView(*editor.program.goToDialog());
+  }
+  QWidget& openRom() {
+    editor.program.showOpenRomDialog();
+    return *editor.binding.dialogView(*editor.program.openRomDialog());
+  }
+
+  TempDir dir;
+  WorkingDirectory working{dir.path()};
+  RunningEditor editor{runningProgramDirectory()};
+};
+
+// Records every message box that comes up while it lives, and closes it.
+class MessageBoxWatch {
+ public:
+  MessageBoxWatch() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->reject();
+      }
+    });
+    m_timer.start(10);
+  }
+  QStringList texts;
+
+ private:
+  QTimer m_timer;
+};
+
+// How a screen reader reads one control.
+struct Reading {
+  const char* control;  // its object name
+  QAccessible::Role role;
+  const char* name;  // nullptr: a drop-down list's, which is its current entry
+  const char* labelledBy = "";
+  const char* labelFor = "";
+  const char* description = "";
+};
+
+// Each control of the view reads as its row says, shown, and enabled exactly when its control
+// in the model is.
+void expectReadAs(QWidget& view, const Window& model, std::span<const Reading> rows) {
+  for (const Reading& row : rows) {
+    const QString name = QString::fromUtf8(row.control);
+    auto* widget = view.findChild<QWidget*>(name);
+    QVERIFY2(widget != nullptr, row.control);
+    QAccessibleInterface* iface = accessible(widget);
+    QVERIFY2(iface != nullptr && iface->isValid(), row.control);
+    const QString where = model.name().c_str() + QStringLiteral(".") + name;
+    QCOMPARE(QString("%1 role %2").arg(where).arg(static_cast<int>(iface->role())),
+             QString("%1 role %2").arg(where).arg(static_cast<int>(row.role)));
+    QString expectedName = QString::fromUtf8(row.name != nullptr ? row.name : "");
+    if (row.name == nullptr) {
+      // Qt's name for a drop-down list: its current entry; with none, its caption.
+      expectedName = static_cast<QComboBox*>(widget)->currentText();
+      if (expectedName.isEmpty()) expectedName = view.findChild<QLabel*>(row.labelledBy)->text();
+    }
+    QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + expectedName);
+    QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + row.description);
+    QCOMPARE(related(iface, QAccessible::Label), nonEmpty(row.labelledBy));
+    QCOMPARE(related(iface, QAccessible::Labelled), nonEmpty(row.labelFor));
+    QVERIFY2(!iface->state().invisible, row.control);
+    const Control* control = model.find(row.control);
+    QVERIFY2(control != nullptr, row.control);
+    QCOMPARE(where + (iface->state().disabled ? " disabled" : " enabled"),
+             where + (control->enabled() ? " enabled" : " disabled"));
+  }
+}
+
+constexpr QAccessible::Role kText = QAccessible::EditableText;
+constexpr QAccessible::Role kCaption = QAccessible::StaticText;
+constexpr QAccessible::Role kList = QAccessible::ComboBox;
+constexpr QAccessible::Role kButton = QAccessible::Button;
+
+const Reading kMainWindow[] = {
+    {"Combo1", kList, nullptr, "Label5"},
+    {"Text1", kText, "Sprite #", "Label1"},
+    {"Text2", kText, "Text Pointer, byte +12"},
+    {"Text3", kText, "Text Pointer, byte +11"},
+    {"Text4", kText, "Text Pointer, byte +10"},
+    {"Text5", kText, "Move #", "Label3"},
+    {"Combo3", kList, nullptr, "Label10"},
+    {"Combo2", kList, nullptr, "Label7"},
+    {"Text11", kText, "Item #", "Label6"},
+    {"Text12", kText, "Other Item Data?, byte +17"},
+    {"Text13", kText, "Other Item Data?, byte +16"},
+    {"Text14", kText, "Other Item Data?, byte +15"},
+    {"Text16", kText, "Event Flag, byte +7"},
+    {"Text18", kText, "Event Flag, byte +8"},
+    {"Text6", kText, "Offset", "Label4"},
+    {"Command2", kButton, "Save it!"},
+    {"Command1", kButton, "Random Offset", "", "", "Picks a random offset."},
+    {"Label5", kCaption, "Sprite Name", "", "Combo1"},
+    {"Label1", kCaption, "Sprite #", "", "Text1"},
+    {"Label2", kCaption, "Text Pointer"},
+    {"Label3", kCaption, "Move #", "", "Text5"},
+    {"Label10", kCaption, "Dir?", "", "Combo3"},
+    {"Label7", kCaption, "Type", "", "Combo2"},
+    {"Label6", kCaption, "Item #", "", "Text11"},
+    {"Label8", kCaption, "Other Item Data?"},
+    {"Label9", kCaption, "Event Flag"},
+    {"Label4", kCaption, "Offset", "", "Text6"},
+};
+
+const Reading kGoToDialog[] = {
+    {"Label1", kCaption, "Offset to go to?", "", "Text1"},
+    {"Label2", kCaption, "0x"},
+    {"Text1", kText, "Offset to go to?", "Label1", "", "Hexadecimal"},
+    {"Command1", kButton, "GO TO IT!"},
+};
+
+const Reading kOpenRomDialog[] = {
+    {"Dir1", QAccessible::List, "Directories"},
+    {"File1", QAccessible::List, "Files"},
+    {"Drive1", kList, nullptr, "", "", "Drives"},
+    {"Command1", kButton, "OPEN"},
+};
+
+// What a screen reader meets under iface that is shown and has neither a name nor a label nor
+// a description, as "role objectName"; the client areas, the menu bar and separators need none.
+void collectUnread(QAccessibleInterface* iface, QStringList& unread, int& seen) {
+  for (int i = 0; i < iface->childCount(); ++i) {
+    QAccessibleInterface* child = iface->child(i);
+    if (child == nullptr || child->state().invisible) continue;
+    ++seen;
+    const QAccessible::Role role = child->role();
+    const bool container =
+        role == QAccessible::Client || role == QAccessible::MenuBar || role == QAccessible::Separator;
+    if (!container && child->text(QAccessible::Name).isEmpty() && child->relations(QAccessible::Label).isEmpty() &&
+        child->text(QAccessible::Description).isEmpty()) {
+      unread << QString("%1 %2").arg(static_cast<int>(role)).arg(child->object() ? child->object()->objectName() : "");
+    }
+    collectUnread(child, unread, seen);
+  }
+}
+
+// Presses Tab from the first control of `order` and gives the object names the focus visits,
+// ending where it comes back round to the first.
+QStringList tabRound(QWidget& window, const QStringList& order) {
+  auto* first = window.findChild<QWidget*>(order.front());
+  first->setFocus(Qt::TabFocusReason);
+  QStringList visited{window.focusWidget() ? window.focusWidget()->objectName() : QString()};
+  for (qsizetype i = 0; i < order.size() && window.focusWidget() != nullptr; ++i) {
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    visited << (window.focusWidget() ? window.focusWidget()->objectName() : QString());
+  }
+  return visited;
+}
+
+// The keys that a user presses as Enter: the main keyboard's and the keypad's.
+struct EnterKey {
+  const char* what;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+};
+const EnterKey kEnterKeys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                               {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+
+}  // namespace
+
+class AccessibilityTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachControlReadsWithItsRoleNameRelationsAndState();
+  void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
+  void menusReadTheirShownItemsAndTheLocksCheckMark();
+  void tabVisitsTheDesignedOrderSkippingDisabledControls();
+  void enterPressesTheFocusedButton();
+  void enterInATextBoxOrAListAndEscPressNothing();
+  void enterInTheDirectoryListOpensTheDirectory();
+  void enterInTheQuitQuestionAnswersYes();
+};
+
+void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
+  {
+    RunningEditor editor(runningProgramDirectory());
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+    expectReadAs(editor.main(), editor.program.mainWindow, kMainWindow);  // before a load: greyed
+  }
+  LoadedEditor loaded;
+  expectReadAs(loaded.main(), loaded.editor.program.mainWindow, kMainWindow);
+  QCOMPARE(static_cast<QComboBox*>(loaded.main().findChild<QWidget*>("Combo2"))->currentText(), QString("Item"));
+  QWidget& goTo = loaded.goTo();
+  expectReadAs(goTo, *loaded.editor.program.goToDialog(), kGoToDialog);
+  QWidget& openRom = loaded.openRom();
+  expectReadAs(openRom, *loaded.editor.program.openRomDialog(), kOpenRomDialog);
+
+  const struct {
+    QWidget* view;
+    QAccessible::Role role;
+    const char* name;
+  } windows[] = {{&loaded.main(), QAccessible::Window, "Quillmoor"},
+                 {&goTo, QAccessible::Dialog, "GoTo"},
+                 {&openRom, QAccessible::Dialog, "Open ROM"}};
+  for (const auto& window : windows) {
+    QAccessibleInterface* iface = accessible(window.view);
+    QCOMPARE(iface->text(QAccessible::Name), QString(window.name));
+    QCOMPARE(QString("%1 role %2").arg(window.name).arg(static_cast<int>(iface->role())),
+             QString("%1 role %2").arg(window.name).arg(static_cast<int>(window.role)));
+  }
+}
+
+void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
+  LoadedEditor loaded;
+  loaded.editor.program.mainWindow.typeSelector.setPosition(-1);  // a list with no entry has no name
+  for (QWidget* view : {&loaded.main(), &loaded.goTo(), &loaded.openRom()}) {
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QStringList unread;
+    int seen = 0;
+    collectUnread(accessible(view), unread, seen);
+    QVERIFY2(seen > 3, qPrintable(view->objectName()));
+    QCOMPARE(unread, QStringList());
+  }
+  // The staging boxes lie outside the client area and have no widget; the outlines are paint.
+  for (const char* hidden :
+       {"Text7", "Text8", "Text9", "Text10", "Text15", "Text17", "Text19", "Shape1", "Shape2", "Shape3", "Shape4"}) {
+    QVERIFY2(loaded.main().findChild<QObject*>(hidden) == nullptr, hidden);
+  }
+}
+
+void AccessibilityTests::menusReadTheirShownItemsAndTheLocksCheckMark() {
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  const auto items = [&](const char* menu) {
+    QStringList read;
+    QAccessibleInterface* iface = accessible(editor.main().findChild<QMenu*>(menu));
+    for (int i = 0; i < iface->childCount(); ++i) {
+      QAccessibleInterface* item = iface->child(i);
+      if (item->role() == QAccessible::Separator) {
+        read << "-";
+        continue;
+      }
+      read << QString("%1%2%3").arg(item->text(QAccessible::Name), item->state().disabled ? " (greyed)" : "",
+                                    item->state().checked ? " (checked)" : "");
+    }
+    return read;
+  };
+  // The second Load item is hidden: not in the menu a screen reader reads.
+  QCOMPARE(items("file"), (QStringList{"Load", "-", "Quit"}));
+  QCOMPARE(items("tools"), (QStringList{"GoTo (greyed)", "-", "Safety Lock? (greyed) (checked)"}));
+
+  TempDir dir;
+  writeFile(dir / "demo.sfc", makeImage());
+  editor.program.loadImage(dir.str(), "demo.sfc");
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)"}));
+  QVERIFY(activate(editor.main()));
+  QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock?"}));
+}
+
+void AccessibilityTests::tabVisitsTheDesignedOrderSkippingDisabledControls() {
+  // The design's order: Text1, Text2, Text3, Text4, Text5, Command2, Combo1, Text6, Text11,
+  // Combo2, Text13, Text14, Text16, Text18, Combo3, Command1, Text12; Text6 is never enabled.
+  const struct {
+    const char* state;
+    int type;
+    bool lockOn;
+    QStringList order;
+  } cases[] = {
+      {"an Item under the lock",
+       kItem,
+       true,
+       {"Text1", "Text2", "Text3", "Text4", "Text5", "Command2", "Combo1", "Text11", "Combo2", "Text16", "Text18",
+        "Combo3", "Command1"}},
+      {"a Person under the lock",
+       kPerson,
+       true,
+       {"Text1", "Text2", "Text3", "Text4", "Text5", "Command2", "Combo1", "Combo2", "Combo3", "Command1"}},
+      {"the lock off",
+       kPerson,
+       false,
+       {"Text1", "Text2", "Text3", "Text4", "Text5", "Command2", "Combo1", "Text11", "Combo2", "Text13", "Text14",
+        "Text16", "Text18", "Combo3", "Command1", "Text12"}},
+  };
+  for (const auto& c : cases) {
+    LoadedEditor loaded(c.type, c.lockOn);
+    QVERIFY2(activate(loaded.main()), c.state);
+    QCOMPARE(tabRound(loaded.main(), c.order), c.order + QStringList{c.order.front()});
+  }
+
+  LoadedEditor loaded;
+  QVERIFY(activate(loaded.goTo()));
+  const QStringList goTo{"Text1", "Command1"};
+  QCOMPARE(tabRound(loaded.goTo(), goTo), goTo + QStringList{"Text1"});
+  QVERIFY(activate(loaded.openRom()));
+  const QStringList openRom{"File1", "Dir1", "Drive1", "Command1"};
+  QCOMPARE(tabRound(loaded.openRom(), openRom), openRom + QStringList{"File1"});
+}
+
+void AccessibilityTests::enterPressesTheFocusedButton() {
+  for (const EnterKey& enter : kEnterKeys) {
+    LoadedEditor loaded;
+    MessageBoxWatch boxes;
+    const auto press = [&](QWidget& window, const char* button) {
+      auto* push = window.findChild<QPushButton*>(button);
+      QVERIFY(activate(window));
+      push->setFocus(Qt::TabFocusReason);
+      QVERIFY2(push->hasFocus(), button);
+      QTest::keyClick(push, enter.key, enter.modifiers);
+    };
+
+    // Save it!: the move number typed reaches the file.
+    auto* move = loaded.main().findChild<QLineEdit*>("Text5");
+    move->selectAll();
+    QTest::keyClicks(move, "200");
+    press(loaded.main(), "Command2");
+    QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
+
+    // Random Offset: pressed once for one press of the key.
+    QSignalSpy randomPresses(loaded.main().findChild<QPushButton*>("Command1"), &QPushButton::clicked);
+    press(loaded.main(), "Command1");
+    QCOMPARE(randomPresses.count(), 1);
+
+    // GO TO IT!: the record of the offset is shown and the dialog hides.
+    QWidget& goTo = loaded.goTo();
+    QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");
+    press(goTo, "Command1");
+    QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 1581);
+    QVERIFY(!goTo.isVisible());
+
+    // OPEN: the chosen image is loaded (record 0 shown again) and the dialog hides.
+    QWidget& openRom = loaded.openRom();
+    auto* files = openRom.findChild<QListWidget*>("File1");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    press(openRom, "Command1");
+    QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
+    QVERIFY(!openRom.isVisible());
+    QCOMPARE(boxes.texts, QStringList());
+    if (QTest::currentTestFailed()) qWarning("with %s", enter.what);
+  }
+}
+
+void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
+  LoadedEditor loaded(kItem, false);  // the lock off: every box but Offset takes the focus
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");  // GO TO IT! would find it
+  QWidget& openRom = loaded.openRom();
+  auto* files = openRom.findChild<QListWidget*>("File1");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  loaded.editor.program.mainWindow.recordSelector.setPosition(7);
+  const std::vector<std::uint8_t> image = readFile(loaded.dir / "demo.sfc");
+
+  MessageBoxWatch boxes;
+  std::vector<std::unique_ptr<QSignalSpy>> presses;
+  for (QWidget* window : {&loaded.main(), &goTo, &openRom}) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+      presses.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
+  }
+  const auto keysOn = [&](QWidget& window, QWidget* widget, bool enter) {
+    QVERIFY(activate(window));
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY2(widget->hasFocus(), qPrintable(widget->objectName()));
+    if (enter) {
+      for (const EnterKey& key : kEnterKeys) QTest::keyClick(widget, key.key, key.modifiers);
+    }
+    QTest::keyClick(widget, Qt::Key_Escape);
+  };
+  int boxesTried = 0;
+  for (QWidget* window : {&loaded.main(), &goTo}) {
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+      if (!box->isEnabled()) continue;
+      keysOn(*window, box, true);
+      ++boxesTried;
+    }
+  }
+  QCOMPARE(boxesTried, 12);  // all of the main window's but Offset, and the GoTo dialog's
+  keysOn(openRom, files, true);
+  keysOn(openRom, openRom.findChild<QWidget*>("Drive1"), true);
+  for (QWidget* window : {&loaded.main(), &goTo, &openRom}) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) keysOn(*window, button, false);
+  }
+
+  for (const auto& spy : presses) QCOMPARE(spy->count(), 0);
+  QCOMPARE(boxes.texts, QStringList());
+  QVERIFY(goTo.isVisible());
+  QVERIFY(openRom.isVisible());
+  QVERIFY(!loaded.editor.program.ended());
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 7);
+  QCOMPARE(loaded.editor.program.goToDialog()->offsetText.text(), std::string("FF493"));
+  QVERIFY(readFile(loaded.dir / "demo.sfc") == image);
+}
+
+void AccessibilityTests::enterInTheDirectoryListOpensTheDirectory() {
+  for (const EnterKey& enter : kEnterKeys) {
+    LoadedEditor loaded;
+    QWidget& openRom = loaded.openRom();
+    QSignalSpy openPresses(openRom.findChild<QPushButton*>("Command1"), &QPushButton::clicked);
+    auto* dirs = openRom.findChild<QListWidget*>("Dir1");
+    QVERIFY(activate(openRom));
+    dirs->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dirs, Qt::Key_Down);  // from the working directory to its one subdirectory
+    QCOMPARE(dirs->currentItem()->text(), QString("sub"));
+    QTest::keyClick(dirs, enter.key, enter.modifiers);
+    const OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
+    QCOMPARE(dialog.directoryList.path(), (loaded.dir / "sub").string());
+    QCOMPARE(dialog.fileList.files(), std::vector<std::string>{"inner.sfc"});
+    QVERIFY(openRom.isVisible());
+    QCOMPARE(openPresses.count(), 0);
+  }
+}
+
+void AccessibilityTests::enterInTheQuitQuestionAnswersYes() {
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  QString title;
+  bool yesIsDefault = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    answer.stop();
+    title = box->windowTitle();
+    yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+    QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
+  });
+  answer.start(10);
+  editor.main().findChild<QAction*>("file_quit")->trigger();
+  QCOMPARE(title, QString("Quit?"));
+  QVERIFY(yesIsDefault);
+  QVERIFY(editor.program.ended());
+}
+
+QTEST_MAIN(AccessibilityTests)
+#include "test_accessibility.moc"
