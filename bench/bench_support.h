@@ -1,9 +1,17 @@
-// What both benchmark programs share: one full-size image and names file, made once per run.
+// What both benchmark programs share: one full-size image and names file, made once per run,
+// and the program as main() makes it without a window.
 #pragma once
 
+#include <sys/vfs.h>
+
+#include <string>
+
+#include "app/program.h"
 #include "fixtures.h"
 #include "image/record_layout.h"
 #include "image/table_geometry.h"
+#include "navigation/random_pick.h"
+#include "window_model/posix_file_system.h"
 
 namespace quillmoor::bench {
 
@@ -24,5 +32,31 @@ inline Workspace& workspace() {
 }
 
 using testing::require;
+
+// Where the image lies, for the figures: in memory (tmpfs) or on a disk, where a flush waits
+// for the device. TMPDIR chooses the directory.
+inline std::string whereTheImageLies() {
+  const std::string directory = workspace().romDir.string();
+  struct statfs info {};
+  constexpr long kTmpfsMagic = 0x01021994;
+  const bool inMemory = ::statfs(directory.c_str(), &info) == 0 && info.f_type == kTmpfsMagic;
+  return "the image lies in " + directory + (inMemory ? " (tmpfs, in memory)" : " (not tmpfs: on a disk)");
+}
+
+// The program as main() makes it, with scripted message boxes instead of real ones.
+struct CoreEditor {
+  testing::ScriptedMessages messages;
+  PosixFileSystem fileSystem;
+  ClockRandomSource random;
+  Program program{messages, fileSystem, random, workspace().programDir.string()};
+
+  void load() { program.loadImage(workspace().romDir.string(), kImageName); }
+  void requireLoaded() {
+    require(messages.shown.empty(), "the load showed a message box");
+    require(program.mainWindow.recordSelector.entries().size() == static_cast<std::size_t>(kRecordCount),
+            "the load did not list 1582 records");
+    require(program.mainWindow.recordSelector.position() == 0, "the load did not show record 0");
+  }
+};
 
 }  // namespace quillmoor::bench

@@ -1,6 +1,7 @@
 // Speed and memory of the real window: the main window made, shown and loaded, side by side with
-// a bare Qt main window that holds one combo box with the same entries; switching records and
-// saving in a loaded window.
+// a bare Qt main window that holds one combo box with the same entries; a load into the shown
+// window beside the same load in the core; the record selector's list opened beside a plain
+// drop-down combo box of the same entries; switching records and saving in a loaded window.
 //
 // quillmoor_bench_window [benchmark flags]   runs the benchmarks
 // quillmoor_bench_window --peak-memory=editor   makes, shows and loads the main window once and
@@ -11,8 +12,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
@@ -32,12 +36,14 @@
 #include "navigation/random_pick.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
+#include "ratio_summary.h"
 #include "running_editor.h"
 #include "window_model/posix_file_system.h"
 
 namespace quillmoor {
 namespace {
 
+using bench::CoreEditor;
 using bench::kImageName;
 using bench::require;
 using bench::workspace;
@@ -156,6 +162,123 @@ void BM_RecordSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordSwitch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A load into the shown, loaded window, again and again: the core's load with the binding
+// mirroring it (the record selector refilled, every field's widget updated), until the call
+// returns; the window repaints afterwards, at its next frame.
+void BM_LoadInWindow(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
+  for (auto _ : state) {
+    editor.program.loadImage(workspace().romDir.string(), kImageName);
+  }
+  requireLoaded(editor);
+  QApplication::processEvents();
+}
+BENCHMARK(BM_LoadInWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same, with the repaint that follows it: the load and its frame.
+void BM_LoadInWindowPainted(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
+  for (auto _ : state) {
+    editor.program.loadImage(workspace().romDir.string(), kImageName);
+    QApplication::processEvents();
+  }
+  requireLoaded(editor);
+}
+BENCHMARK(BM_LoadInWindowPainted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same load in the core, without any window, in this run.
+void BM_CoreLoad(benchmark::State& state) {
+  CoreEditor editor;
+  editor.load();
+  editor.requireLoaded();
+  for (auto _ : state) {
+    editor.load();
+  }
+  editor.requireLoaded();
+}
+BENCHMARK(BM_CoreLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Counts the paint events of the widget it watches.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Opens the combo box's list, lets it come up and paint its entries, and closes it again.
+void openAndCloseList(QComboBox& combo, const PaintCount& painted) {
+  const int paintsBefore = painted.paints;
+  combo.showPopup();
+  QWidget* list = combo.view()->window();
+  for (int round = 0; round < 1000 && (painted.paints == paintsBefore || !list->isVisible()); ++round) {
+    QApplication::processEvents();
+  }
+  require(list->isVisible() && painted.paints > paintsBefore, "the list did not come up and paint");
+  combo.hidePopup();
+  QApplication::processEvents();
+  require(!list->isVisible(), "the list did not close");
+}
+
+// Opens and closes the list of a shown combo box again and again; its first opening, which
+// makes the list's window, is not timed.
+void timeListOpening(benchmark::State& state, QComboBox& combo) {
+  require(combo.count() == kRecordCount, "the combo box does not hold 1582 entries");
+  const PaintCount painted(combo.view()->viewport());
+  openAndCloseList(combo, painted);
+  for (auto _ : state) {
+    openAndCloseList(combo, painted);
+  }
+}
+
+// Opening the record selector's list in a loaded window.
+void BM_RecordListOpens(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
+  editor.program.mainWindow.recordSelector.setPosition(700);
+  QApplication::processEvents();
+  timeListOpening(state, *editor.mainChild<QComboBox>("Combo1"));
+}
+BENCHMARK(BM_RecordListOpens)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the list is measured against: a plain combo box of the same entries at the record
+// selector's place, with entries of one size, whose list drops below it (the style's popup
+// that covers the combo box turned off) and shows a few entries at a time.
+class NoPopupStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+void BM_DropDownPrototypeOpens(benchmark::State& state) {
+  NoPopupStyle style;
+  QWidget window;
+  window.setFixedSize(MainWindow().clientWidth() / 15, MainWindow().clientHeight() / 15);
+  auto* combo = new QComboBox(&window);
+  combo->setStyle(&style);
+  combo->setGeometry(240 / 15, 480 / 15, 2295 / 15, 315 / 15);  // Combo1's place
+  static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
+  combo->addItems(loadedNames());
+  combo->setCurrentIndex(700);
+  window.show();
+  settle(window);
+  timeListOpening(state, *combo);
+}
+BENCHMARK(BM_DropDownPrototypeOpens)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Closes any message box that comes up while it is armed, and remembers that one did.
 class MessageBoxWatch {
  public:
@@ -231,6 +354,13 @@ int peakMemory(std::string_view mode) {
   return 2;
 }
 
+constexpr bench::Ratio kRatios[] = {
+    {"main window shown and loaded / bare window", "BM_MainWindowShownAndLoaded", "BM_BareWindowBaseline"},
+    {"load in the window / the load in the core", "BM_LoadInWindow", "BM_CoreLoad", 1.5},
+    {"load in the window, painted / the core load", "BM_LoadInWindowPainted", "BM_CoreLoad"},
+    {"record list opens / drop-down prototype", "BM_RecordListOpens", "BM_DropDownPrototypeOpens", 0, 3000},
+};
+
 }  // namespace
 }  // namespace quillmoor
 
@@ -251,9 +381,5 @@ int main(int argc, char* argv[]) {
   QApplication application(qtArgc, argv);
   if (peakMode) return quillmoor::peakMemory(*peakMode);
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return quillmoor::bench::runWithRatios(argc, argv, quillmoor::kRatios, quillmoor::bench::whereTheImageLies());
 }

@@ -8,6 +8,7 @@
 #include <QValidator>
 
 #include "qt/client_area.h"
+#include "qt/drop_down_list.h"
 #include "qt/press_on_enter_button.h"
 #include "qt/qt_text.h"
 #include "window_model/command_button.h"
@@ -73,16 +74,8 @@ BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
 }
 
 BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
-  const auto fill = [&list, combo] {
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(list.entries().size()));
-    for (const std::string& entry : list.entries()) items.append(toQString(entry));
-    combo->addItems(items);
-    combo->setCurrentIndex(list.position());
-  };
+  QComboBox* combo = makeDropDownList(parent);
+  const auto fill = [&list, combo] { setListEntries(*combo, list.entries(), list.position()); };
   fill();
   QObject::connect(combo, &QComboBox::activated, combo, [&list, combo](int index) {
     list.userPick(index);

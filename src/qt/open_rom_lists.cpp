@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "loading/open_rom_dialog.h"
+#include "qt/drop_down_list.h"
 #include "qt/qt_text.h"
 
 namespace quillmoor {
@@ -49,13 +50,13 @@ class IndentDelegate : public QStyledItemDelegate {
 };
 
 BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
+  QComboBox* combo = makeDropDownList(parent);
   const auto sync = [&drives, combo] {
-    const QSignalBlocker blocker(combo);
     if (combo->count() != static_cast<int>(drives.entries().size())) {
-      combo->clear();
-      for (const std::string& drive : drives.entries()) combo->addItem(toQString(drive));
+      setListEntries(*combo, drives.entries(), drives.index());
+      return;
     }
+    const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(drives.index());
   };
   sync();
