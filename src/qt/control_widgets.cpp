@@ -74,9 +74,7 @@ BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
 }
 
 BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
-  QComboBox* combo = makeDropDownList(parent);
-  const auto fill = [&list, combo] { setListEntries(*combo, list.entries(), list.position()); };
-  fill();
+  QComboBox* combo = makeDropDownList(list.entries(), list.position(), parent);
   QObject::connect(combo, &QComboBox::activated, combo, [&list, combo](int index) {
     list.userPick(index);
     if (combo->currentIndex() != list.position()) {
@@ -84,8 +82,8 @@ BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
       combo->setCurrentIndex(list.position());
     }
   });
-  return {combo, [&list, combo, fill](Property property) {
-            if (property == Property::Entries) fill();
+  return {combo, [&list, combo](Property property) {
+            if (property == Property::Entries) showNewEntries(*combo, list.position());
             if (property == Property::Position) {
               const QSignalBlocker blocker(combo);
               combo->setCurrentIndex(list.position());

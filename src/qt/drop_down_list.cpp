@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QStyleFactory>
 
 #include "qt/qt_text.h"
@@ -41,6 +40,11 @@ QStyle* dropBelowStyle() {
   return style;
 }
 
+void selectQuietly(QComboBox& combo, int position) {
+  const QSignalBlocker blocker(&combo);
+  combo.setCurrentIndex(position);
+}
+
 }  // namespace
 
 void dropBelow(QComboBox& combo) {
@@ -49,25 +53,36 @@ void dropBelow(QComboBox& combo) {
   if (auto* list = qobject_cast<QListView*>(combo.view())) list->setUniformItemSizes(true);
 }
 
-QComboBox* makeDropDownList(QWidget* parent) {
+EntryListModel::EntryListModel(const std::vector<std::string>& entries, QObject* parent)
+    : QAbstractListModel(parent), m_entries(entries), m_rows(static_cast<int>(entries.size())) {}
+
+int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+QVariant EntryListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  if (row >= m_entries.size()) return {};
+  return toQString(m_entries[row]);
+}
+
+void EntryListModel::entriesChanged() {
+  beginResetModel();
+  m_rows = static_cast<int>(m_entries.size());
+  endResetModel();
+}
+
+QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent) {
   auto* combo = new QComboBox(parent);
-  combo->setModel(new QStringListModel(combo));
+  combo->setModel(new EntryListModel(entries, combo));
   dropBelow(*combo);
+  selectQuietly(*combo, position);
   return combo;
 }
 
-void setListEntries(QComboBox& combo, const std::vector<std::string>& entries, int position) {
-  QStringList texts;
-  texts.reserve(static_cast<qsizetype>(entries.size()));
-  for (const std::string& entry : entries) texts.append(toQString(entry));
+void showNewEntries(QComboBox& combo, int position) {
   const QSignalBlocker blocker(&combo);
-  auto* model = qobject_cast<QStringListModel*>(combo.model());
-  if (model == nullptr) {
-    model = new QStringListModel(&combo);
-    combo.setModel(model);
-  }
-  // Filling the model resets it, and the combo box then selects its first entry on its own.
-  model->setStringList(texts);
+  // The reset makes the combo box select its first entry on its own; the position follows.
+  if (auto* entries = dynamic_cast<EntryListModel*>(combo.model())) entries->entriesChanged();
   combo.setCurrentIndex(position);
 }
 

@@ -1,9 +1,11 @@
 // The binding's drop-down lists: a combo box whose list drops below it and shows a few entries
 // at a time with a scroll bar, as a classic drop-down list does, whatever the style would do
-// (Fusion's list covers the combo box and grows as tall as the screen); its entries are set
-// all at once.
+// (Fusion's list covers the combo box and grows as tall as the screen). Its entries are the
+// window model's own strings, read through a list model when the combo box shows one, so that
+// a new list of 1582 entries costs one reset and no copy.
 #pragma once
 
+#include <QAbstractListModel>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,31 @@ inline constexpr int kVisibleListEntries = 8;
 // while closed.
 void dropBelow(QComboBox& combo);
 
-// A combo box made to drop below (dropBelow), its entries held in a string-list model.
-QComboBox* makeDropDownList(QWidget* parent);
+// The entries of a window-model list, read in place: each row's text is made from its UTF-8
+// string when a view asks for it. The vector must outlive the model. After the vector
+// changes, entriesChanged() tells the views; until then the model keeps its old row count
+// and gives no text for a row the vector no longer has.
+class EntryListModel : public QAbstractListModel {
+ public:
+  EntryListModel(const std::vector<std::string>& entries, QObject* parent);
 
-// Replaces every entry of the combo box at once, in order (one reset of its string-list model,
-// which it is given if it has none), and selects the entry at `position` (-1: none), all with
-// the combo box's signals blocked: the window model notices nothing of it.
-void setListEntries(QComboBox& combo, const std::vector<std::string>& entries, int position);
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  void entriesChanged();
+
+ private:
+  const std::vector<std::string>& m_entries;
+  int m_rows = 0;
+};
+
+// A combo box made to drop below (dropBelow) that lists `entries` and selects the entry at
+// `position` (-1: none).
+QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent);
+
+// After the entries of a combo box from makeDropDownList changed: the combo box lists them
+// and selects the entry at `position`, with its signals blocked, so that the window model
+// notices nothing of it.
+void showNewEntries(QComboBox& combo, int position);
 
 }  // namespace quillmoor

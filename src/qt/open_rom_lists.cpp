@@ -50,21 +50,22 @@ class IndentDelegate : public QStyledItemDelegate {
 };
 
 BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
-  QComboBox* combo = makeDropDownList(parent);
+  QComboBox* combo = makeDropDownList(drives.entries(), drives.index(), parent);
   const auto sync = [&drives, combo] {
-    if (combo->count() != static_cast<int>(drives.entries().size())) {
-      setListEntries(*combo, drives.entries(), drives.index());
-      return;
-    }
     const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(drives.index());
   };
-  sync();
   QObject::connect(combo, &QComboBox::activated, combo, [&drives, sync](int index) {
     drives.userPick(index);
     sync();
   });
-  return {combo, [sync](Property) { sync(); }};
+  return {combo, [&drives, combo, sync](Property property) {
+            if (property == Property::Entries) {
+              showNewEntries(*combo, drives.index());
+            } else {
+              sync();
+            }
+          }};
 }
 
 // A list view that mirrors one of the dialog's lists: `fill` refills its rows when the entries

@@ -10,8 +10,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <filesystem>
 
@@ -21,9 +23,10 @@
 #include "image/table_geometry.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
+#include "qt/drop_down_list.h"
+#include "qt/icon.h"
 #include "running_editor.h"
 #include "window_test_support.h"
-#include "qt/icon.h"
 
 using namespace quillmoor;
 using namespace quillmoor::testing;
@@ -40,6 +43,25 @@ QAction* action(RunningEditor& editor, const char* name) {
   return editor.main().findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// Opens the combo box's list and waits until it is shown; nullptr when it never came up.
+QAbstractItemView* openList(QComboBox& combo) {
+  combo.showPopup();
+  QWidget* popup = combo.view()->window();
+  if (!QTest::qWaitForWindowExposed(popup)) return nullptr;
+  // A release too soon after the list opens is taken as the end of the click that opened it.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  return combo.view();
+}
+
+// The rows of the open list that lie wholly inside its viewport.
+QList<int> rowsInView(const QAbstractItemView& view) {
+  QList<int> rows;
+  for (int row = 0; row < view.model()->rowCount(); ++row) {
+    if (view.viewport()->rect().contains(view.visualRect(view.model()->index(row, 0)))) rows << row;
+  }
+  return rows;
+}
+
 }  // namespace
 
 class WindowTests : public QObject {
@@ -52,6 +74,7 @@ class WindowTests : public QObject {
   void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
+  void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
 };
 
 void WindowTests::startStateShowsGreyedFieldsAndMenus() {
@@ -302,6 +325,75 @@ void WindowTests::anImageNamedAtStartIsShownAndTheDialogStartsBesideIt() {
   for (const QRgb colour : used) QVERIFY2(standard.contains(colour), qPrintable(QColor(colour).name()));
   QVERIFY(used.size() > 4);
   QCOMPARE(editor.main().windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), drawing);
+}
+
+void WindowTests::listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce() {
+  TempDir dir;
+  writeFile(dir / "game.sfc", makeImage());
+  RunningEditor editor(runningProgramDirectory());
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  MainWindow& window = editor.program.mainWindow;
+  editor.program.loadImage(dir.str(), "game.sfc");
+
+  // Every drop-down list of both windows drops below its combo box, a few entries tall.
+  action(editor, "file_load")->trigger();
+  QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
+  QList<QComboBox*> combos = editor.main().findChildren<QComboBox*>();
+  combos << dialog->findChildren<QComboBox*>();
+  QCOMPARE(combos.size(), 4);
+  for (QComboBox* combo : combos) {
+    QVERIFY2(combo->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, combo) == 0,
+             qPrintable(combo->objectName()));
+    QCOMPARE(combo->maxVisibleItems(), kVisibleListEntries);
+  }
+  dialog->hide();
+
+  // The record selector lists the records' entries, in order.
+  auto* combo1 = editor.mainChild<QComboBox>("Combo1");
+  const std::vector<std::string>& entries = window.recordSelector.entries();
+  QCOMPARE(combo1->count(), 1582);
+  for (int row = 0; row < combo1->count(); ++row) {
+    QCOMPARE(combo1->itemText(row), QString::fromStdString(entries[static_cast<std::size_t>(row)]));
+  }
+
+  int displays = 0;
+  const Handler display = window.recordSelector.onClick;
+  window.recordSelector.onClick = [&displays, display] {
+    ++displays;
+    display();
+  };
+  window.recordSelector.setPosition(700);
+  QCOMPARE(displays, 1);
+
+  // Opened, the list lies below the combo box, shows the current record among a few rows and
+  // scrolls.
+  QAbstractItemView* list = openList(*combo1);
+  QVERIFY(list != nullptr);
+  QVERIFY(list->window()->geometry().top() >= combo1->mapToGlobal(QPoint(0, combo1->height())).y() - 1);
+  const QList<int> shown = rowsInView(*list);
+  QVERIFY2(!shown.isEmpty() && shown.size() <= kVisibleListEntries, qPrintable(QString::number(shown.size())));
+  QVERIFY(shown.contains(700));
+  QVERIFY(list->verticalScrollBar()->isVisible());
+  screenshot(*list->window(), "record-list-open");
+
+  // A click on a row picks that record: one display.
+  const int clicked = shown.last() == 700 ? shown.first() : shown.last();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(clicked, 0)).center());
+  QTRY_VERIFY(!list->window()->isVisible());
+  QCOMPARE(displays, 2);
+  QCOMPARE(window.recordSelector.position(), clicked);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QString::fromStdString(offsetText(clicked)));
+
+  // Down and Enter in the open list pick the next record: one display.
+  list = openList(*combo1);
+  QVERIFY(list != nullptr);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  QTRY_VERIFY(!list->window()->isVisible());
+  QCOMPARE(displays, 3);
+  QCOMPARE(window.recordSelector.position(), clicked + 1);
+  QCOMPARE(combo1->currentIndex(), clicked + 1);
+  QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QString::fromStdString(offsetText(clicked + 1)));
 }
 
 QTEST_MAIN(WindowTests)
