@@ -26,17 +26,8 @@ using bench::kImageName;
 using bench::require;
 using bench::workspace;
 
-// The whole load, again and again through one program: each load replaces the one before,
-// closing its image and refilling the record selector.
-void BM_OpenRom(benchmark::State& state) {
-  CoreEditor editor;
-  editor.load();
-  editor.requireLoaded();
-  for (auto _ : state) {
-    editor.load();
-  }
-  editor.requireLoaded();
-}
+// The whole load, again and again through one program.
+void BM_OpenRom(benchmark::State& state) { bench::timeCoreLoad(state); }
 BENCHMARK(BM_OpenRom)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The load's floor: the image opened and its table read in one read, the names file opened and

@@ -2,6 +2,7 @@
 // and the program as main() makes it without a window.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/vfs.h>
 
 #include <string>
@@ -58,5 +59,17 @@ struct CoreEditor {
     require(program.mainWindow.recordSelector.position() == 0, "the load did not show record 0");
   }
 };
+
+// The whole load in the core, again and again through one program: each load replaces the one
+// before, closing its image and refilling the record selector.
+inline void timeCoreLoad(benchmark::State& state) {
+  CoreEditor editor;
+  editor.load();
+  editor.requireLoaded();
+  for (auto _ : state) {
+    editor.load();
+  }
+  editor.requireLoaded();
+}
 
 }  // namespace quillmoor::bench

@@ -43,7 +43,6 @@
 namespace quillmoor {
 namespace {
 
-using bench::CoreEditor;
 using bench::kImageName;
 using bench::require;
 using bench::workspace;
@@ -191,15 +190,7 @@ void BM_LoadInWindowPainted(benchmark::State& state) {
 BENCHMARK(BM_LoadInWindowPainted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same load in the core, without any window, in this run.
-void BM_CoreLoad(benchmark::State& state) {
-  CoreEditor editor;
-  editor.load();
-  editor.requireLoaded();
-  for (auto _ : state) {
-    editor.load();
-  }
-  editor.requireLoaded();
-}
+void BM_CoreLoad(benchmark::State& state) { bench::timeCoreLoad(state); }
 BENCHMARK(BM_CoreLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Counts the paint events of the widget it watches.

@@ -1,9 +1,9 @@
 // The running program: the quit question, the end of the program and the two dialogs.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "editor_harness.h"
@@ -171,14 +171,18 @@ TEST(Dialogs, TheBindingIsToldWhenADialogIsMadeAndDestroyed) {
   EXPECT_EQ(told, (std::vector<std::string>{"Form2+", "Form2-", "Form3+", "Form3-"}));
 }
 
+// The main window and both dialogs, each shown once so that it exists.
+std::vector<const Window*> allThreeWindows(EditorHarness& h) {
+  h.program.showOpenRomDialog();
+  h.program.showGoToDialog();
+  return {&h.window, h.program.goToDialog(), h.program.openRomDialog()};
+}
+
 // Everything that finds a control by its name (the binding's object names, the window tests)
 // relies on each name standing for one control of its window.
 TEST(Windows, EveryControlNameIsUniqueWithinItsWindow) {
   EditorHarness h;
-  h.program.showOpenRomDialog();
-  h.program.showGoToDialog();
-  for (const Window* window :
-       std::initializer_list<const Window*>{&h.window, h.program.goToDialog(), h.program.openRomDialog()}) {
+  for (const Window* window : allThreeWindows(h)) {
     ASSERT_NE(window, nullptr);
     SCOPED_TRACE(window->name());
     std::set<std::string> names;
@@ -196,10 +200,7 @@ TEST(Windows, EveryControlNameIsUniqueWithinItsWindow) {
 // description; a label titles at most one control of its own window, which reads it.
 TEST(Windows, EveryControlThatIsSeenIsNamedLabelledOrDescribed) {
   EditorHarness h;
-  h.program.showOpenRomDialog();
-  h.program.showGoToDialog();
-  for (const Window* window :
-       std::initializer_list<const Window*>{&h.window, h.program.goToDialog(), h.program.openRomDialog()}) {
+  for (const Window* window : allThreeWindows(h)) {
     ASSERT_NE(window, nullptr);
     SCOPED_TRACE(window->name());
     EXPECT_FALSE(window->caption().empty()) << "a window is named by its caption";
