@@ -14,7 +14,7 @@ using fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string text = withoutByteOrderMark(bytes);
+  const std::string text = textAsUtf8(bytes);
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     require(isValidUtf8(text), "UTF-16 decodes to valid UTF-8");
   }

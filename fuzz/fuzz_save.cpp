@@ -1,8 +1,6 @@
 // The save, with random texts typed into the main window's boxes, random picks of the type and
 // direction and the lock either way: afterwards the whole image file is what the record model
 // says, byte for byte, and a refused save has shown one message and written nothing.
-#include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,15 +30,6 @@ const std::vector<std::uint8_t>& original() {
     return bytes;
   }();
   return image;
-}
-
-std::vector<std::uint8_t> readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
 }
 
 }  // namespace
@@ -103,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   window.saveButton.userPress();
   require(messages.shown.size() == (valid ? 0u : 1u),
           valid ? "a valid save shows no message" : "a refused save shows one message");
-  require(readWhole(imagePath) == expected, "the image holds exactly what the save must write");
+  require(testing::readImage(imagePath) == expected, "the image holds exactly what the save must write");
   return 0;
 }

@@ -114,7 +114,7 @@ std::string decodeNameLine(std::string_view raw) {
   return out;
 }
 
-std::string withoutByteOrderMark(std::string_view bytes) {
+std::string textAsUtf8(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return utf16ToUtf8(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return utf16ToUtf8(bytes.substr(2), false);
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -137,7 +137,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 std::variant<std::vector<std::string>, TooManyNames, NameTooLong> parseNamesFile(std::string_view bytes) {
-  const std::string text = withoutByteOrderMark(bytes);
+  const std::string text = textAsUtf8(bytes);
   const std::vector<std::string_view> lines = splitLines(text);
   if (lines.size() > static_cast<std::size_t>(kSpriteNameLines)) return TooManyNames{};
   std::vector<std::string> names(kSpriteNameLines + 1);

@@ -24,7 +24,7 @@ std::string decodeNameLine(std::string_view raw);
 // The file's text as UTF-8 when it starts with a UTF-16 byte-order mark (little- or
 // big-endian; an unpaired surrogate or a lone last byte becomes U+FFFD), without the mark; any
 // other text unchanged, a UTF-8 byte-order mark taken off.
-std::string withoutByteOrderMark(std::string_view bytes);
+std::string textAsUtf8(std::string_view bytes);
 
 // The lines of the text, each without its ending: a line ends at CR LF, at CR alone and at LF
 // alone; a last line without an ending still counts, an empty text has no lines.

@@ -67,7 +67,7 @@ TEST(NamesFileMarks, DecodeUtf16InEitherByteOrderAndDropAUtf8Mark) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
-    EXPECT_EQ(withoutByteOrderMark(c.bytes), c.text);
+    EXPECT_EQ(textAsUtf8(c.bytes), c.text);
   }
 }
 

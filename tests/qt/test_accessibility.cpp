@@ -36,11 +36,6 @@ namespace {
 constexpr int kPerson = 1;
 constexpr int kItem = 2;
 
-bool activate(QWidget& window) {
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
 QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
 // The object names of what the interface's relations of one kind point to.

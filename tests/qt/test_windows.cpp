@@ -33,12 +33,6 @@ using namespace quillmoor::testing;
 
 namespace {
 
-// Shortcuts reach only the active window.
-bool activate(QWidget& window) {
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
 QAction* action(RunningEditor& editor, const char* name) {
   return editor.main().findChild<QAction*>(QString::fromLatin1(name));
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace quillmoor::testing {
@@ -22,6 +23,11 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QStringList* texts
     }
   });
   timer->start();
+}
+
+bool activate(QWidget& window) {
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
 }
 
 void screenshot(QWidget& window, const QString& name) {

@@ -104,25 +104,6 @@ void expectSameState(const EditorState& expected, const EditorState& actual) {
   EXPECT_EQ(actual.openFiles, expected.openFiles) << "open files";
 }
 
-std::vector<std::uint8_t> readImage(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  readImageInto(path, bytes);
-  return bytes;
-}
-
-void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    bytes.clear();
-    return;
-  }
-  const std::streamoff size = in.tellg();
-  bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-}
-
 std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(offset);

@@ -84,12 +84,6 @@ void expectSameState(const EditorState& expected, const EditorState& actual);
 // The open file numbers among 1..64.
 std::vector<int> openFileNumbers(const FileTable& files);
 
-// The whole file, read in one go (readFile reads byte by byte, too slow for many full images).
-std::vector<std::uint8_t> readImage(const std::filesystem::path& path);
-
-// The whole file into `bytes`, reusing its buffer (for checks after every one of many saves).
-void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
-
 // count bytes of the file from the 0-based offset.
 std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count);
 

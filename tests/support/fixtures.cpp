@@ -94,6 +94,25 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::uint8_t> readImage(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  readImageInto(path, bytes);
+  return bytes;
+}
+
+void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    bytes.clear();
+    return;
+  }
+  const std::streamoff size = in.tellg();
+  bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+}
+
 std::string namesText(int lines, const std::string& ending) {
   std::string text;
   for (int n = 1; n <= lines; ++n) text += "name" + std::to_string(n) + ending;

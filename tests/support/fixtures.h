@@ -76,6 +76,12 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void writeText(const std::filesystem::path& path, const std::string& text);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
+// The whole file, read in one go (readFile reads byte by byte, too slow for many full images).
+std::vector<std::uint8_t> readImage(const std::filesystem::path& path);
+
+// The whole file into `bytes`, reusing its buffer (for checks after every one of many saves).
+void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+
 // "name<n>\n" for n = 1..lines.
 std::string namesText(int lines, const std::string& ending = "\n");
 
