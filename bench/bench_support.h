@@ -12,7 +12,7 @@
 #include "image/record_layout.h"
 #include "image/table_geometry.h"
 #include "navigation/random_pick.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace quillmoor::bench {
 

@@ -38,7 +38,7 @@
 #include "qt/views.h"
 #include "ratio_summary.h"
 #include "running_editor.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace quillmoor {
 namespace {

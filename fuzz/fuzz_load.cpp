@@ -11,7 +11,7 @@
 #include "image/record_layout.h"
 #include "loading/names_file.h"
 #include "navigation/random_pick.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 using namespace quillmoor;
 using fuzzing::require;

@@ -7,7 +7,8 @@
 #include "fuzz_check.h"
 #include "image/record_layout.h"
 #include "loading/names_file.h"
-#include "window_model/utf8.h"
+#include "text/decoding.h"
+#include "text/utf8.h"
 
 using namespace quillmoor;
 using fuzzing::require;

@@ -11,7 +11,7 @@
 #include "image/record_layout.h"
 #include "navigation/random_pick.h"
 #include "record_model.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 using namespace quillmoor;
 using fuzzing::require;

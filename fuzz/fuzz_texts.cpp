@@ -19,8 +19,8 @@ int digitValue(char c) {
   return -1;
 }
 
-// "&H" before the run of hex digits at the start: four digits or fewer a 16-bit value, more a
-// 32-bit one (its low 32 bits).
+// The run of hex digits at the start, read on its own: four digits or fewer a 16-bit value,
+// more a 32-bit one (its low 32 bits).
 std::int32_t expectedHexReading(std::string_view text) {
   std::uint64_t value = 0;
   std::size_t digits = 0;

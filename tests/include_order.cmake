@@ -1,21 +1,24 @@
-# Fails when a source file under SOURCE_DIR includes a folder above its own layer. The layers,
-# lowest first; a folder may include its own files and those of lower layers only, so folders of
-# one layer never include each other:
-#   0  image, window_model   (nothing of ours)
-#   1  editor
-#   2  loading, navigation
-#   3  app
-#   4  qt
-#   5  the program's main.cpp, at the top of SOURCE_DIR
+# Fails when a source file under SOURCE_DIR includes a folder above its own layer, in quotes or
+# in angle brackets. The layers, lowest first; a folder may include its own files and those of
+# lower layers only, so folders of one layer never include each other:
+#   0  text                  (nothing of ours)
+#   1  image, window_model
+#   2  editor, platform
+#   3  loading, navigation
+#   4  app
+#   5  qt                    (the binding, and the program's main.cpp)
+# A file at the top of SOURCE_DIR, outside every folder, stands above them all.
 cmake_minimum_required(VERSION 3.25)
-set(layer_image 0)
-set(layer_window_model 0)
-set(layer_editor 1)
-set(layer_loading 2)
-set(layer_navigation 2)
-set(layer_app 3)
-set(layer_qt 4)
-set(top_layer 5)
+set(layer_text 0)
+set(layer_image 1)
+set(layer_window_model 1)
+set(layer_editor 2)
+set(layer_platform 2)
+set(layer_loading 3)
+set(layer_navigation 3)
+set(layer_app 4)
+set(layer_qt 5)
+set(top_layer 6)
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 if(NOT sources)
@@ -35,18 +38,27 @@ foreach(source IN LISTS sources)
     endif()
     set(own ${layer_${folder}})
   endif()
-  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">].*" "\\1" quote "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">].*" "\\2" included "${line}")
     string(REGEX MATCH "^[^/]+/" to "${included}")
     if(to STREQUAL "")
-      continue()  # a file of a tool's own, such as a Qt-generated one
+      continue()  # a file of a tool's own, such as a Qt-generated one, or a standard header
     endif()
     string(REGEX REPLACE "/$" "" to "${to}")
+    if(quote STREQUAL "<")
+      if(NOT DEFINED layer_${to})
+        continue()  # a system or library header (<sys/stat.h>, <QtWidgets/QWidget>)
+      endif()
+      set(shown "<${included}>")
+    else()
+      set(shown "${included}")
+    endif()
     if(NOT DEFINED layer_${to})
-      list(APPEND wrong "${source} includes ${included}, of a folder with no layer")
+      list(APPEND wrong "${source} includes ${shown}, of a folder with no layer")
     elseif(NOT to STREQUAL folder AND NOT layer_${to} LESS own)
-      list(APPEND wrong "${source} (layer ${own}) includes ${included} (layer ${layer_${to}})")
+      list(APPEND wrong "${source} (layer ${own}) includes ${shown} (layer ${layer_${to}})")
     endif()
   endforeach()
 endforeach()

@@ -16,15 +16,8 @@ inline constexpr const char* kNamesFileName = "outside.txt";
 inline constexpr std::size_t kNamesFileMaxBytes = 256 * 1024;
 inline constexpr std::size_t kNameMaxCharacters = 255;
 
-bool isValidUtf8(std::string_view text);
-
 // The line as UTF-8: unchanged when it is valid UTF-8, otherwise read as Windows-1252.
 std::string decodeNameLine(std::string_view raw);
-
-// The file's text as UTF-8 when it starts with a UTF-16 byte-order mark (little- or
-// big-endian; an unpaired surrogate or a lone last byte becomes U+FFFD), without the mark; any
-// other text unchanged, a UTF-8 byte-order mark taken off.
-std::string textAsUtf8(std::string_view bytes);
 
 // The lines of the text, each without its ending: a line ends at CR LF, at CR alone and at LF
 // alone; a last line without an ending still counts, an empty text has no lines.
@@ -36,8 +29,8 @@ struct NameTooLong {
   std::size_t line;
 };  // 1-based; longer than kNameMaxCharacters
 
-// The names of the file's text, at index 1..928 (index 0 and the entries past the last line
-// empty), each line decoded with decodeNameLine; or why it cannot be used.
+// The names of the file's text, its byte-order mark read by textAsUtf8, at index 1..928 (index
+// 0 and the entries past the last line empty), each line decoded with decodeNameLine; or why it cannot be used.
 std::variant<std::vector<std::string>, TooManyNames, NameTooLong> parseNamesFile(std::string_view bytes);
 
 // The names of the file at path, read whole through the file table (and closed again), or the

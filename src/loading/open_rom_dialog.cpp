@@ -63,7 +63,7 @@ void OpenRomDialog::openChosenFile() {
   hide();
 }
 
-void OpenRomDialog::followDirectory() { fileList.setFileName(directoryList.path()); }
+void OpenRomDialog::followDirectory() { fileList.setDirectory(directoryList.path()); }
 
 void OpenRomDialog::changeDrive() {
   try {

@@ -7,7 +7,7 @@
 #include "editor/main_window.h"
 #include "image/table_geometry.h"
 #include "window_model/message_boxes.h"
-#include "window_model/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmoor {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "qt/qt_text.h"
 
 namespace quillmoor {
 
@@ -40,7 +41,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // The first thing Qt warned about says why (for example "could not connect to display :1");
   // the fatal message itself only says that no platform plugin could be used.
   const QString reason = heldMessages().empty() ? text.section(QLatin1Char('\n'), 0, 0) : heldMessages().front().text;
-  noDisplay(reason.trimmed().toStdString());
+  noDisplay(fromQString(reason.trimmed()));
 }
 
 std::optional<std::string> environmentValue(const char* name) {

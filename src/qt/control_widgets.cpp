@@ -66,7 +66,7 @@ BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
     }
   };
   QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, edit, sync](const QString& text) {
-    if (!box.userEdit(text.toStdString(), static_cast<std::size_t>(edit->cursorPosition()))) sync();
+    if (!box.userEdit(fromQString(text), static_cast<std::size_t>(edit->cursorPosition()))) sync();
   });
   return {edit, [sync](Property property) {
             if (property == Property::Text || property == Property::Selection) sync();

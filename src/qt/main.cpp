@@ -7,7 +7,7 @@
 #include "qt/application.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 int main(int argc, char* argv[]) {
   using namespace quillmoor;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "qt/icon.h"
+#include "qt/qt_text.h"
 
 namespace quillmoor {
 
@@ -12,9 +13,9 @@ MessageAnswer QtMessageBoxes::show(const MessageRequest& request) {
   QMessageBox box;
   box.setObjectName("MessageBox");
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromStdString(request.text));
+  box.setText(toQString(request.text));
   // A box with no title of its own shows the program's name in its title bar.
-  box.setWindowTitle(request.title.empty() ? QStringLiteral("Quillmoor") : QString::fromStdString(request.title));
+  box.setWindowTitle(request.title.empty() ? QStringLiteral("Quillmoor") : toQString(request.title));
   box.setWindowIcon(programIcon());
   box.setIcon(request.icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon);
   box.setWindowModality(Qt::ApplicationModal);

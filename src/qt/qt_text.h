@@ -7,5 +7,6 @@
 namespace quillmoor {
 
 inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+inline std::string fromQString(const QString& text) { return text.toStdString(); }
 
 }  // namespace quillmoor

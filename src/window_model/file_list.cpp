@@ -11,7 +11,7 @@ std::string FileList::fileName() const {
   return m_selected < 0 ? std::string() : m_files[static_cast<std::size_t>(m_selected)];
 }
 
-void FileList::setFileName(std::string_view directoryPath) {
+void FileList::setDirectory(std::string_view directoryPath) {
   std::string target = normalizeDirectory(m_directory, directoryPath);
   const DirectoryListing listing = listDirectory(m_fileSystem, target);
   m_files = shownNames(listing.files, [this](const std::string& file) { return matchesPattern(file, m_pattern); });

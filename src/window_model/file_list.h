@@ -38,7 +38,7 @@ class FileList : public Control {
   // through the file system, keeps the pattern and leaves no file selected (notifying Entries),
   // also when it is the directory the list is already in. When the directory cannot be listed,
   // throws DirectoryError and changes nothing.
-  void setFileName(std::string_view directoryPath);
+  void setDirectory(std::string_view directoryPath);
 
   // The program selects the file at `index`, or none (-1). Any other index throws
   // PositionError and changes nothing.

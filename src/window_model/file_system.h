@@ -27,6 +27,11 @@ class FileSystem {
   virtual std::error_code list(const std::string& path, DirectoryListing& listing) = 0;
 };
 
+// The longest drive that is a whole-component prefix of the path ("/media/usb" holds
+// "/media/usb" and "/media/usb/a", not "/media/usb2"); "/" holds every absolute path. Empty
+// when no drive holds it.
+std::string driveOfPath(const std::vector<std::string>& drives, std::string_view path);
+
 // The directory's listing, or DirectoryError naming the path and the reason.
 DirectoryListing listDirectory(FileSystem& fileSystem, const std::string& path);
 

@@ -9,7 +9,7 @@
 
 #include "editor_harness.h"
 #include "record_model.h"
-#include "window_model/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmoor::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "editor/save.h"
 #include "editor_harness.h"
 #include "image/record_layout.h"
-#include "window_model/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmoor::testing {
 namespace {

@@ -1,4 +1,4 @@
-// The sprite-name file's text: its lines, its byte-order marks and its limits.
+// The sprite-name file's text: its lines and its limits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,42 +32,6 @@ TEST(NamesFileLines, EndALineAtCrLfAtCrAloneAndAtLfAlone) {
     SCOPED_TRACE(c.edge);
     const std::vector<std::string_view> lines = splitLines(c.content);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines);
-  }
-}
-
-TEST(NamesFileMarks, DecodeUtf16InEitherByteOrderAndDropAUtf8Mark) {
-  const struct {
-    const char* edge;
-    std::string bytes;
-    std::string text;
-  } cases[] = {
-      {"UTF-16 LE",
-       std::string("\xFF\xFE"
-                   "A\0\xE9\0\r\0\n\0",
-                   10),
-       "A\xC3\xA9\r\n"},
-      {"UTF-16 BE", std::string("\xFE\xFF\0A\0\xE9\x20\xAC", 8), "A\xC3\xA9\xE2\x82\xAC"},
-      {"UTF-16 LE surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
-      {"UTF-16 LE unpaired high surrogate",
-       std::string("\xFF\xFE\x3D\xD8"
-                   "A\0",
-                   6),
-       "\xEF\xBF\xBD"
-       "A"},
-      {"UTF-16 LE lone low surrogate", std::string("\xFF\xFE\x00\xDE", 4), "\xEF\xBF\xBD"},
-      {"UTF-16 LE with a lone last byte",
-       std::string("\xFF\xFE"
-                   "A\0B",
-                   5),
-       "A\xEF\xBF\xBD"},
-      {"only the UTF-16 mark", "\xFF\xFE", ""},
-      {"UTF-8 mark", "\xEF\xBB\xBFname", "name"},
-      {"no mark", "name\xFF\xFE", "name\xFF\xFE"},
-      {"a mark further on is text", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.edge);
-    EXPECT_EQ(textAsUtf8(c.bytes), c.text);
   }
 }
 

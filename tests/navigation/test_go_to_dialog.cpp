@@ -6,7 +6,7 @@
 
 #include "editor_harness.h"
 #include "navigation/go_to_dialog.h"
-#include "window_model/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmoor::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "editor/main_window.h"
-#include "window_model/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmoor::testing {
 

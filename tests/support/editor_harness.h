@@ -15,7 +15,7 @@
 #include "app/program.h"
 #include "fixtures.h"
 #include "navigation/random_pick.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace quillmoor::testing {
 

@@ -10,7 +10,7 @@
 #include "navigation/random_pick.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace quillmoor::testing {
 

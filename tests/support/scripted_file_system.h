@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace quillmoor::testing {
 

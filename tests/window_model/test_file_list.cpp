@@ -22,7 +22,7 @@ class FileListTest : public ListsTest {
 TEST_F(FileListTest, ShowsOnlyVisibleMatchingFilesAlphabetically) {
   makeFiles(tmp.path(), {"game.smc", "GAME2.SFC", "demo.fig", "notes.txt", "game.smc.bak", ".x.smc"});
   fs::create_directory(tmp / "folder.smc");
-  list.setFileName(tmp.str());
+  list.setDirectory(tmp.str());
   EXPECT_EQ(list.files(), (std::vector<std::string>{"demo.fig", "game.smc", "GAME2.SFC"}));
   EXPECT_EQ(list.directory(), tmp.str());
   EXPECT_EQ(list.pattern(), "*.smc;*.fig;*.sfc");
@@ -34,26 +34,26 @@ TEST_F(FileListTest, SetFileNameMovesTheListAndClearsTheSelection) {
   fs::create_directory(tmp / "other");
   makeFiles(tmp.path(), {"a.smc", "b.smc"});
   makeFiles(tmp / "other", {"c.fig", "d.txt"});
-  list.setFileName(tmp.str());
+  list.setDirectory(tmp.str());
   list.userSelect(1);
   ASSERT_EQ(list.fileName(), "b.smc");
 
   std::vector<Property> told;
   list.setObserver([&told](Property property) { told.push_back(property); });
-  list.setFileName((tmp / "other").string() + "/");
+  list.setDirectory((tmp / "other").string() + "/");
   EXPECT_EQ(list.directory(), (tmp / "other").string());
   EXPECT_EQ(list.files(), std::vector<std::string>{"c.fig"});
   EXPECT_EQ(list.selected(), -1);
   EXPECT_EQ(told, std::vector<Property>{Property::Entries});
 
   list.userSelect(0);
-  list.setFileName(list.directory());  // the same directory again still clears the selection
+  list.setDirectory(list.directory());  // the same directory again still clears the selection
   EXPECT_EQ(list.selected(), -1);
 }
 
 TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
   makeFiles(tmp.path(), {"a.smc"});
-  list.setFileName(tmp.str());
+  list.setDirectory(tmp.str());
   list.userSelect(0);
   const std::string locked = (tmp / "locked").string();
   fs::create_directory(locked);
@@ -62,7 +62,7 @@ TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
   list.setObserver([&told](Property) { told = true; });
 
   try {
-    list.setFileName(locked);
+    list.setDirectory(locked);
     FAIL() << "no DirectoryError";
   } catch (const DirectoryError& error) {
     EXPECT_EQ(error.path(), locked);
@@ -79,7 +79,7 @@ TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
 
 TEST_F(FileListTest, ClicksSelectAndADoubleClickAlsoRunsItsHandling) {
   makeFiles(tmp.path(), {"a.smc", "b.smc"});
-  list.setFileName(tmp.str());
+  list.setDirectory(tmp.str());
   std::vector<std::string> atDoubleClick;
   list.onDblClick = [&] { atDoubleClick.push_back(list.fileName()); };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "window_model/text_box.h"
-#include "window_model/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmoor::testing {
 namespace {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quillmoor {
@@ -12,5 +14,12 @@ std::size_t characterCount(std::string_view text);
 std::size_t characterIndex(std::string_view text, std::size_t character);
 // The byte index just past the character that starts at byte `at`.
 std::size_t nextCharacter(std::string_view text, std::size_t at);
+
+// Whether the text is well-formed UTF-8: no stray continuation byte, no cut-off sequence, no
+// overlong form, no surrogate, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+// Appends the code point (at most U+10FFFF) in UTF-8.
+void appendUtf8(std::string& out, std::uint32_t code);
 
 }  // namespace quillmoor

@@ -1,5 +1,4 @@
-// The real file system: mount tables, the drives chosen from them, the drive of a path, and
-// listings.
+// The real file system: mount tables, the drives chosen from them, and listings.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +10,7 @@
 
 #include "fixtures.h"
 #include "list_fixtures.h"
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -60,30 +59,6 @@ TEST(DriveMounts, RootComesFirstEvenWhenTheTableLacksIt) {
   EXPECT_EQ(chooseDrives({}, nullptr), (std::vector<std::string>{"/"}));
   EXPECT_EQ(chooseDrives({{"d", "/b", "ext4"}, {"d", "/a", "ext4"}}, [](const std::string&) { return true; }),
             (std::vector<std::string>{"/", "/a", "/b"}));
-}
-
-TEST(DriveOfPath, TakesTheLongestWholeComponentPrefix) {
-  const std::vector<std::string> drives{"/", "/media/usb", "/media/usb2", "/media/usb/inner"};
-  struct Row {
-    const char* edge;
-    const char* path;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"the drive itself", "/media/usb", "/media/usb"},
-      {"below the drive", "/media/usb/a/b", "/media/usb"},
-      {"trailing slash", "/media/usb/", "/media/usb"},
-      {"a longer name is another drive", "/media/usb2/a", "/media/usb2"},
-      {"a name sharing the prefix is not on it", "/media/usbx", "/"},
-      {"nested mount", "/media/usb/inner/x", "/media/usb/inner"},
-      {"root", "/", "/"},
-      {"relative path has no drive", "media/usb", ""},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.edge);
-    EXPECT_EQ(driveOfPath(drives, row.path), row.expected);
-  }
-  EXPECT_EQ(driveOfPath({"/media/usb"}, "/home"), "");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "window_model/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include <unistd.h>
 
@@ -79,15 +79,6 @@ std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
   std::vector<std::string> drives{"/"};
   drives.insert(drives.end(), others.begin(), others.end());
   return drives;
-}
-
-std::string driveOfPath(const std::vector<std::string>& drives, std::string_view path) {
-  std::string best;
-  for (const std::string& drive : drives) {
-    const bool holds = drive == "/" ? (!path.empty() && path.front() == '/') : isAtOrUnder(path, drive);
-    if (holds && drive.size() > best.size()) best = drive;
-  }
-  return best;
 }
 
 std::vector<std::string> PosixFileSystem::drives() {

@@ -51,9 +51,4 @@ std::vector<MountEntry> parseMounts(std::string_view table);
 std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
                                       const std::function<bool(const std::string&)>& readable);
 
-// The longest drive that is a whole-component prefix of the path ("/media/usb" holds
-// "/media/usb" and "/media/usb/a", not "/media/usb2"); "/" holds every absolute path. Empty
-// when no drive holds it.
-std::string driveOfPath(const std::vector<std::string>& drives, std::string_view path);
-
 }  // namespace quillmoor
