@@ -1,4 +1,5 @@
-// Speed and memory of the real window: the main window made, shown and loaded, side by side with
+// Speed and memory of the real window: the main window made and shown as at the start, and made,
+// shown and loaded, each side by side with
 // a bare Qt main window that holds one combo box with the same entries; a load into the shown
 // window beside the same load in the core; the record selector's list opened beside a plain
 // drop-down combo box of the same entries; switching records and saving in a loaded window.
@@ -113,6 +114,20 @@ struct BareWindow {
     settle(window);
   }
 };
+
+// The main window made and shown as at the program's start, with no image loaded, until it is
+// on the screen and painted; then taken down again.
+void BM_MainWindowShown(benchmark::State& state) {
+  workspace();
+  for (auto _ : state) {
+    {
+      testing::RunningEditor editor(workspace().programDir.string());
+      settle(editor.binding.mainWindow());
+    }
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MainWindowShownAndLoaded(benchmark::State& state) {
   workspace();
@@ -346,6 +361,7 @@ int peakMemory(std::string_view mode) {
 }
 
 constexpr bench::Ratio kRatios[] = {
+    {"main window made and shown / bare window", "BM_MainWindowShown", "BM_BareWindowBaseline", 1.5},
     {"main window shown and loaded / bare window", "BM_MainWindowShownAndLoaded", "BM_BareWindowBaseline"},
     {"load in the window / the load in the core", "BM_LoadInWindow", "BM_CoreLoad", 1.5},
     {"load in the window, painted / the core load", "BM_LoadInWindowPainted", "BM_CoreLoad"},

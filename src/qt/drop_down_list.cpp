@@ -1,44 +1,14 @@
 #include "qt/drop_down_list.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QListView>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QStyleFactory>
 
 #include "qt/qt_text.h"
 
 namespace quillmoor {
 
 namespace {
-
-// The application's style in every respect but one: a combo box's list is not a popup that
-// covers the combo box (QStyle::SH_ComboBox_Popup), so QComboBox drops it below the combo box,
-// counts no more than its maximum of visible entries for its height, measures no entry's width
-// and draws the entries as a plain list.
-class DropBelowStyle : public QProxyStyle {
- public:
-  DropBelowStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == QStyle::SH_ComboBox_Popup) return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-// One style for every drop-down list, owned by the application (widgets never own their style)
-// and made again for an application made after it.
-QStyle* dropBelowStyle() {
-  static QPointer<QStyle> style;
-  if (style.isNull()) {
-    style = new DropBelowStyle;
-    style->setParent(QCoreApplication::instance());
-  }
-  return style;
-}
 
 void selectQuietly(QComboBox& combo, int position) {
   const QSignalBlocker blocker(&combo);
@@ -47,10 +17,14 @@ void selectQuietly(QComboBox& combo, int position) {
 
 }  // namespace
 
-void dropBelow(QComboBox& combo) {
-  combo.setStyle(dropBelowStyle());
-  combo.setMaxVisibleItems(kVisibleListEntries);
-  if (auto* list = qobject_cast<QListView*>(combo.view())) list->setUniformItemSizes(true);
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) { setMaxVisibleItems(kVisibleListEntries); }
+
+void DropDownList::showPopup() {
+  if (!m_listMade) {
+    m_listMade = true;
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+  }
+  QComboBox::showPopup();
 }
 
 EntryListModel::EntryListModel(const std::vector<std::string>& entries, QObject* parent)
@@ -72,9 +46,8 @@ void EntryListModel::entriesChanged() {
 }
 
 QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
+  auto* combo = new DropDownList(parent);
   combo->setModel(new EntryListModel(entries, combo));
-  dropBelow(*combo);
   selectQuietly(*combo, position);
   return combo;
 }

@@ -1,15 +1,16 @@
 // The binding's drop-down lists: a combo box whose list drops below it and shows a few entries
-// at a time with a scroll bar, as a classic drop-down list does, whatever the style would do
-// (Fusion's list covers the combo box and grows as tall as the screen). Its entries are the
+// at a time with a scroll bar, as a classic drop-down list does, whatever the desktop's style
+// would do (Fusion's list covers the combo box and grows as tall as the screen; the program's
+// style, program_style.h, turns that off for every combo box). Its entries are the
 // window model's own strings, read through a list model when the combo box shows one, so that
 // a new list of 1582 entries costs one reset and no copy.
 #pragma once
 
 #include <QAbstractListModel>
+#include <QComboBox>
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QWidget;
 
 namespace quillmoor {
@@ -17,11 +18,19 @@ namespace quillmoor {
 // The most entries an open list shows at a time; a longer list scrolls.
 inline constexpr int kVisibleListEntries = 8;
 
-// Makes the combo box's list drop below it (or above it, where the screen has no room below),
+// A combo box whose list drops below it (or above it, where the screen has no room below),
 // kVisibleListEntries entries tall at most, every entry of one size: opening it never measures
-// each entry, so it opens as fast for 1582 entries as for 3. The combo box looks the same
-// while closed.
-void dropBelow(QComboBox& combo);
+// each entry, so it opens as fast for 1582 entries as for 3. The list's window is made when the
+// list first opens, as a plain combo box does it, so that a window with several of them comes
+// up as fast as with one.
+class DropDownList : public QComboBox {
+ public:
+  explicit DropDownList(QWidget* parent);
+  void showPopup() override;
+
+ private:
+  bool m_listMade = false;
+};
 
 // The entries of a window-model list, read in place: each row's text is made from its UTF-8
 // string when a view asks for it. The vector must outlive the model. After the vector
@@ -41,8 +50,7 @@ class EntryListModel : public QAbstractListModel {
   int m_rows = 0;
 };
 
-// A combo box made to drop below (dropBelow) that lists `entries` and selects the entry at
-// `position` (-1: none).
+// A DropDownList that lists `entries` and selects the entry at `position` (-1: none).
 QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent);
 
 // After the entries of a combo box from makeDropDownList changed: the combo box lists them

@@ -15,6 +15,7 @@
 #include "qt/client_area.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
+#include "qt/program_style.h"
 #include "qt/qt_text.h"
 #include "window_model/menu_item.h"
 
@@ -79,7 +80,7 @@ MainWindowView::MainWindowView(MainWindow& window, std::function<void()> onClose
   m_widgets = std::make_unique<ControlWidgets>(window, client);
   buildMenus();
   // Fixed border: the client area and the menu bar, and nothing can resize them.
-  setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+  setFixedSize(client->width(), client->height() + menuBarOf(*this)->sizeHint().height());
   followVisibility(window, this);
 }
 
@@ -100,8 +101,9 @@ QAction* MainWindowView::actionFor(const MenuItem& item) const {
 }
 
 void MainWindowView::buildMenus() {
+  QMenuBar* bar = menuBarOf(*this);
   for (MenuItem* menuItem : m_window.menuBar()) {
-    QMenu* menu = menuBar()->addMenu(toQString(menuItem->caption()));
+    QMenu* menu = bar->addMenu(toQString(menuItem->caption()));
     menu->setObjectName(toQString(menuItem->name()));
     m_actions[menuItem] = menu->menuAction();
     for (MenuItem* item : menuItem->items) {
@@ -189,6 +191,7 @@ void DialogView::closeEvent(QCloseEvent* event) {
 
 Binding::Binding(Program& program) : m_program(program) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+  useProgramStyle();
   // Tried before Qt's own; Qt keeps a factory once however often it is installed.
   QAccessible::installFactory(topLevelWidgetInterface);
   m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
