@@ -1,5 +1,9 @@
 #include "qt/application.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -49,6 +53,45 @@ std::optional<std::string> environmentValue(const char* name) {
   return std::nullopt;
 }
 
+// Reads the system's font configuration on a thread of its own while the display is opened.
+// Qt reads it when the first text is measured, which the main window needs before it can be
+// shown (its menu bar's height, the captions' font); reading it is most of the font work of
+// the start, and opening the display mostly waits for the window system. Qt's own read then
+// finds it done: the library makes its one configuration once, whichever thread asks first.
+// The thread runs on another processor than the program: a new thread starts on the
+// processor of its creator, where the two would only take turns. With one processor, or when
+// no thread can be made, Qt reads the configuration itself, as it does without this.
+class FontConfigurationReader {
+ public:
+  FontConfigurationReader() {
+    cpu_set_t others;
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0) return;
+    CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) == 0) return;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    if (pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0) {
+      m_running = pthread_create(&m_thread, &attributes, &read, nullptr) == 0;
+    }
+    pthread_attr_destroy(&attributes);
+  }
+  ~FontConfigurationReader() {
+    if (m_running) pthread_join(m_thread, nullptr);
+  }
+  FontConfigurationReader(const FontConfigurationReader&) = delete;
+  FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+ private:
+  static void* read(void*) {
+    FcInit();
+    return nullptr;
+  }
+
+  pthread_t m_thread{};
+  bool m_running = false;
+};
+
 }  // namespace
 
 std::unique_ptr<QApplication> openDisplay() {
@@ -60,7 +103,11 @@ std::unique_ptr<QApplication> openDisplay() {
   static char* arguments[] = {name, nullptr};
 
   const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
-  auto application = std::make_unique<QApplication>(argumentCount, arguments);
+  std::unique_ptr<QApplication> application;
+  {
+    const FontConfigurationReader fonts;
+    application = std::make_unique<QApplication>(argumentCount, arguments);
+  }
   qInstallMessageHandler(previous);
   for (const HeldMessage& message : heldMessages()) {
     const QByteArray category = message.category.toUtf8();

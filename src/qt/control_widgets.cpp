@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QValidator>
+#include <cmath>
+#include <vector>
 
 #include "qt/client_area.h"
 #include "qt/drop_down_list.h"
@@ -186,30 +189,79 @@ QWidget* ControlWidgets::widgetFor(const Control& control) const {
   return nullptr;
 }
 
+namespace {
+
+// A caption and the room it has at its designed place, in pixels.
+struct Caption {
+  QString text;
+  int width;
+  int height;
+};
+
+std::vector<Caption> captionsOf(const Window& window) {
+  std::vector<Caption> captions;
+  for (const Control* control : window.controls()) {
+    const int height = pixels(control->place().height);
+    if (control->kind() == ControlKind::Label) {
+      captions.push_back({toQString(static_cast<const Label*>(control)->caption()), pixels(control->place().width), height});
+    } else if (control->kind() == ControlKind::CommandButton) {
+      // The button's frame takes 8 pixels of its width.
+      captions.push_back(
+          {toQString(static_cast<const CommandButton*>(control)->caption()), pixels(control->place().width) - 8, height});
+    }
+  }
+  return captions;
+}
+
+bool allFit(const std::vector<Caption>& captions, const QFont& font) {
+  const QFontMetrics metrics(font);
+  for (const Caption& caption : captions) {
+    if (metrics.horizontalAdvance(caption.text) > caption.width || metrics.height() > caption.height) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 QFont fittingFont(const Window& window, const QFont& base) {
+  const std::vector<Caption> captions = captionsOf(window);
+  // A window is made again after each close; its captions and places never change.
+  static QHash<QString, QFont> fitted;
+  QString key = base.key();
+  for (const Caption& caption : captions) {
+    key += QLatin1Char('\n') + caption.text + QLatin1Char('\t') + QString::number(caption.width) + QLatin1Char('x') +
+           QString::number(caption.height);
+  }
+  if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+
+  // Each size measured costs the loading of a font of that size. Unhinted advances (fractional
+  // widths) grow in proportion to the size, to well under a pixel, so the widths measured once
+  // in the base font, whose font the widgets load anyway, rule out at once a size at which a
+  // caption would be more than two pixels too wide; any other size is measured.
+  // (Hinted advances are whole pixels, so one fractional width tells them apart.)
+  const QFontMetricsF baseMetrics(base);
+  std::vector<qreal> baseWidths;
+  bool fractional = false;
+  for (const Caption& caption : captions) {
+    baseWidths.push_back(baseMetrics.horizontalAdvance(caption.text));
+    fractional = fractional || baseWidths.back() != std::floor(baseWidths.back());
+  }
+  const bool proportional = fractional && base.pointSizeF() > 0;
+  const auto clearlyTooWide = [&](double points) {
+    if (!proportional) return false;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      if (baseWidths[i] * points / base.pointSizeF() > captions[i].width + 2.0) return true;
+    }
+    return false;
+  };
+
+  // The largest size from 8 points down to 6, in half points, at which every caption fits.
   QFont font = base;
   for (double points = 8.0; points >= 6.0; points -= 0.5) {
     font.setPointSizeF(points);
-    const QFontMetrics metrics(font);
-    bool fits = true;
-    for (const Control* control : window.controls()) {
-      QString caption;
-      int room = pixels(control->place().width);
-      if (control->kind() == ControlKind::Label) {
-        caption = toQString(static_cast<const Label*>(control)->caption());
-      } else if (control->kind() == ControlKind::CommandButton) {
-        caption = toQString(static_cast<const CommandButton*>(control)->caption());
-        room -= 8;  // the button's frame
-      } else {
-        continue;
-      }
-      if (metrics.horizontalAdvance(caption) > room || metrics.height() > pixels(control->place().height)) {
-        fits = false;
-        break;
-      }
-    }
-    if (fits) return font;
+    if (!clearlyTooWide(points) && allFit(captions, font)) break;
   }
+  fitted.insert(key, font);
   return font;
 }
 
