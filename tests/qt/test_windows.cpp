@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -328,6 +329,15 @@ void WindowTests::listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce() {
   QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
   MainWindow& window = editor.program.mainWindow;
   editor.program.loadImage(dir.str(), "game.sfc");
+
+  // A list's window is made when it first opens; closed again, its combo box looks as before.
+  auto* combo3 = editor.mainChild<QComboBox>("Combo3");
+  const QImage closedBefore = combo3->grab().toImage();
+  QVERIFY(openList(*combo3) != nullptr);
+  QVERIFY(static_cast<QListView*>(combo3->view())->uniformItemSizes());
+  combo3->hidePopup();
+  QTRY_VERIFY(!combo3->view()->window()->isVisible());
+  QCOMPARE(combo3->grab().toImage(), closedBefore);
 
   // Every drop-down list of both windows drops below its combo box, a few entries tall.
   action(editor, "file_load")->trigger();
