@@ -36,6 +36,7 @@
 #include "loading/image_loader.h"
 #include "navigation/random_pick.h"
 #include "qt/message_box.h"
+#include "qt/program_style.h"
 #include "qt/views.h"
 #include "ratio_summary.h"
 #include "running_editor.h"
@@ -386,6 +387,8 @@ int main(int argc, char* argv[]) {
   qInstallMessageHandler(quillmoor::quietPlatformNotes);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
+  // The program's style for every window here, the bare ones too, as the editor sets it.
+  quillmoor::useProgramStyle();
   if (peakMode) return quillmoor::peakMemory(*peakMode);
 
   return quillmoor::bench::runWithRatios(argc, argv, quillmoor::kRatios, quillmoor::bench::whereTheImageLies());
