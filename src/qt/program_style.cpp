@@ -55,7 +55,7 @@ void useProgramStyle() {
 }
 
 QMenuBar* menuBarOf(QMainWindow& window) {
-  if (QWidget* made = window.menuWidget()) return qobject_cast<QMenuBar*>(made);
+  if (auto* made = qobject_cast<QMenuBar*>(window.menuWidget())) return made;
   auto* style = dynamic_cast<ProgramStyle*>(window.style());
   if (style != nullptr) style->m_makingMenuBar = true;
   QMenuBar* bar = window.menuBar();
