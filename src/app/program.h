@@ -9,7 +9,6 @@
 
 #include "app/wiring.h"
 #include "editor/main_window.h"
-#include "image/file_table.h"
 #include "image/open_image.h"
 #include "loading/image_loader.h"
 #include "window_model/message_boxes.h"
@@ -33,8 +32,7 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  FileTable files;
-  OpenImage image{files};
+  OpenImage image;
   MainWindow mainWindow;
   ImageLoader loader;
 

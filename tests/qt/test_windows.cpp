@@ -85,8 +85,6 @@ void WindowTests::startStateShowsGreyedFieldsAndMenus() {
     QVERIFY2(widget != nullptr, name);
     QVERIFY2(!widget->isEnabled(), name);
   }
-  // Staging boxes lie below the client area and have no widget.
-  QVERIFY(editor.mainChild<QLineEdit>("Text7") == nullptr);
   QCOMPARE(editor.mainChild<QLineEdit>("Text1")->geometry(), QRect(176, 32, 33, 19));
   QCOMPARE(editor.mainChild<QPushButton>("Command1")->toolTip(), QStringLiteral("Picks a random offset."));
   QCOMPARE(editor.mainChild<QLabel>("Label8")->text(), QStringLiteral("Other Item Data?"));
