@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor_harness.h"
+#include "record_model.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -199,7 +200,7 @@ TEST(RecordDisplay, ReadsTheRecordFromTheImageEachTime) {
 TEST(RecordDisplay, ARecordThatCanNoLongerBeReadIsReportedOnce) {
   EditorHarness h;
   h.loadImage(displayImage());
-  std::filesystem::resize_file(h.imagePath(), 1018774 + 17 * 30);  // records 30 and on are gone
+  std::filesystem::resize_file(h.imagePath(), model::byteAt(30, 1));  // records 30 and on are gone
   h.show(40);
   ASSERT_EQ(h.messages.shown.size(), 1u);
   EXPECT_NE(h.messages.shown[0].text.find(h.imagePath().string()), std::string::npos) << h.messages.shown[0].text;
