@@ -1,4 +1,4 @@
-// The running editor: its files, the open image, the main window, the two dialogs (made when
+// The running editor: the open image, the main window, the two dialogs (made when
 // first needed) and the outside things it works through.
 #pragma once
 

@@ -19,10 +19,10 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
         &typeCaption, &itemNumberCaption, &itemDataCaption, &eventFlagCaption, &offsetCaption}) {
     add(*label);
   }
-  for (Control* control : std::initializer_list<Control*>{
-           &recordSelector, &spriteNumber, &textPointer3, &textPointer2, &textPointer1, &moveNumber,
-           &directionSelector, &typeSelector, &itemNumber, &itemData3, &itemData2, &itemData1, &eventFlag1,
-           &eventFlag2, &offsetBox, &saveButton, &randomOffsetButton}) {
+  for (Control* control : std::initializer_list<Control*>{&recordSelector, &spriteNumber, &textPointer3, &textPointer2,
+                                                          &textPointer1, &moveNumber, &directionSelector, &typeSelector,
+                                                          &itemNumber, &itemData3, &itemData2, &itemData1, &eventFlag1,
+                                                          &eventFlag2, &offsetBox, &saveButton, &randomOffsetButton}) {
     add(*control);
   }
 

@@ -90,8 +90,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
   ImageWriter& writer = std::get<ImageWriter>(opened);
   RecordBytes before{};  // what the bytes about to be replaced hold, to put back on a failure
   if (const std::error_code error = writer.readRecord(offset, before)) {
-    messages.tell("The record at offset " + offsetShown + " of " + image.path() + " cannot be read: " +
-                  error.message() + ". Nothing was saved.");
+    messages.tell("The record at offset " + offsetShown + " of " + image.path() +
+                  " cannot be read: " + error.message() + ". Nothing was saved.");
     return;
   }
   const RecordBytes after = fromWindow(window, Record(offset, before), bytes).encode();
@@ -109,8 +109,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
       bool restored = true;
       for (std::size_t j = i; j-- > 0;) {
         const int written = bytes[j];
-        restored = !writer.putByte(byteOffset(offset, written), before[static_cast<std::size_t>(written - 1)]) &&
-                   restored;
+        restored =
+            !writer.putByte(byteOffset(offset, written), before[static_cast<std::size_t>(written - 1)]) && restored;
       }
       restored = !writer.flush() && restored;
       told += writtenBefore(i) + (restored ? " put back: the record is as it was."

@@ -107,11 +107,11 @@ struct DisplayStep {
   int k = 0;  // ShowByte: the byte
 };
 inline constexpr DisplayStep kDisplayOrder[] = {
-    {DisplayStep::Does::ShowByte, 2},  {DisplayStep::Does::ShowByte, 12}, {DisplayStep::Does::ShowByte, 11},
-    {DisplayStep::Does::ShowByte, 10}, {DisplayStep::Does::ShowByte, 5},  {DisplayStep::Does::ShowOffset},
+    {DisplayStep::Does::ShowByte, 2},  {DisplayStep::Does::ShowByte, 12},  {DisplayStep::Does::ShowByte, 11},
+    {DisplayStep::Does::ShowByte, 10}, {DisplayStep::Does::ShowByte, 5},   {DisplayStep::Does::ShowOffset},
     {DisplayStep::Does::ShowByte, 1},  {DisplayStep::Does::ApplyLockRule}, {DisplayStep::Does::ShowByte, 14},
-    {DisplayStep::Does::ShowByte, 17}, {DisplayStep::Does::ShowByte, 16}, {DisplayStep::Does::ShowByte, 15},
-    {DisplayStep::Does::ShowByte, 4},  {DisplayStep::Does::ShowByte, 7},  {DisplayStep::Does::ShowByte, 8},
+    {DisplayStep::Does::ShowByte, 17}, {DisplayStep::Does::ShowByte, 16},  {DisplayStep::Does::ShowByte, 15},
+    {DisplayStep::Does::ShowByte, 4},  {DisplayStep::Does::ShowByte, 7},   {DisplayStep::Does::ShowByte, 8},
 };
 
 // Whether a save writes a byte of this rule, with the lock on or off and the type selector at

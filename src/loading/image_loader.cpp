@@ -52,7 +52,7 @@ std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const 
     const int sprite = spriteNumber(table[at + 1], table[at + 2]);  // bytes +2 and +3
     if (sprite < kLowestSprite || sprite > kHighestSprite) {
       return Failure("The record at offset " + offsetText(record) + " of " + path + " has sprite number " +
-                  std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
+                     std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
                      std::to_string(kHighestSprite) + ". The image was not loaded.");
     }
     load.entries.push_back(load.spriteNames[static_cast<std::size_t>(sprite + 2)]);

@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-
 namespace quillmoor {
 
 inline constexpr const char* kNamesFileName = "outside.txt";

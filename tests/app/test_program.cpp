@@ -7,9 +7,9 @@
 
 #include "app/program.h"
 #include "editor_harness.h"
-#include "typing.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
+#include "typing.h"
 
 namespace quillmoor::testing {
 namespace {

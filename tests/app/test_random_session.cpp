@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor_harness.h"
-#include "typing.h"
 #include "record_model.h"
 #include "text/utf8.h"
+#include "typing.h"
 
 namespace quillmoor::testing {
 namespace {

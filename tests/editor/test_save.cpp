@@ -142,7 +142,7 @@ TEST_F(SaveTest, WritesTheSpriteNumberAsItsLowAndItsHighByte) {
     int high;
     const char* shownAgain;
   } cases[] = {
-      {"926", 0x9E, 0x03, "926"}, {"0", 0x00, 0x00, "0"},    {"-1", 0xFF, 0xFF, "-1"},  {"5", 0x05, 0x00, "5"},
+      {"926", 0x9E, 0x03, "926"}, {"0", 0x00, 0x00, "0"},   {"-1", 0xFF, 0xFF, "-1"}, {"5", 0x05, 0x00, "5"},
       {"271", 0x0F, 0x01, "271"}, {"16", 0x10, 0x00, "16"}, {"007", 0x07, 0x00, "7"}, {"266", 0x0A, 0x01, "266"},
   };
   std::vector<std::uint8_t> expected = original;

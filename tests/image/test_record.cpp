@@ -24,9 +24,8 @@ TEST(Record, DecodesEachFieldAsTheLayoutReadsIt) {
   const struct {
     int k;
     int value;
-  } cases[] = {{1, 2},     {2, 266},   {3, 266},  {4, 6},     {5, 200},   {7, 0x1F},  {8, 0x0E},  {10, 0xA0},
-               {11, 0xFF}, {12, 0x07}, {14, 77},  {15, 0xBB}, {16, 0x44}, {17, 0x03}, {6, 0x66}, {9, 0x99},
-               {13, 0xDD}};
+  } cases[] = {{1, 2},     {2, 266}, {3, 266},   {4, 6},     {5, 200},   {7, 0x1F}, {8, 0x0E}, {10, 0xA0}, {11, 0xFF},
+               {12, 0x07}, {14, 77}, {15, 0xBB}, {16, 0x44}, {17, 0x03}, {6, 0x66}, {9, 0x99}, {13, 0xDD}};
   for (const auto& c : cases) EXPECT_EQ(record.value(c.k), c.value) << "byte +" << c.k;
   EXPECT_EQ(Record(0, makeRecord(1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)).value(2), -1) << "bytes FF FF";
   EXPECT_EQ(Record(0, makeRecord(1, -32768, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)).value(2), -32768) << "bytes 00 80";
@@ -78,7 +77,8 @@ TEST(Record, ASetValueChangesItsOwnBytesOnly) {
     Record record(0, bytes);
     record.setValue(c.k, c.value);
     RecordBytes expected = bytes;
-    for (const auto& [k, value] : c.changed) expected[static_cast<std::size_t>(k - 1)] = static_cast<std::uint8_t>(value);
+    for (const auto& [k, value] : c.changed)
+      expected[static_cast<std::size_t>(k - 1)] = static_cast<std::uint8_t>(value);
     EXPECT_EQ(record.encode(), expected);
   }
 }

@@ -64,8 +64,7 @@ TEST_F(LoadTest, ListsEveryRecordByItsSpriteNameAndShowsRecordZero) {
   for (int n = 1; n <= 928; ++n) {
     ASSERT_EQ(h.program.loader.spriteNames()[static_cast<std::size_t>(n)], "name" + std::to_string(n)) << "line " << n;
   }
-  EXPECT_EQ(h.filesOpen(), 1u)
-      << "only the image stays open, for reading";
+  EXPECT_EQ(h.filesOpen(), 1u) << "only the image stays open, for reading";
 }
 
 TEST_F(LoadTest, ARecordIsListedUnderTheLineOfItsSpriteNumberPlusTwo) {
@@ -435,8 +434,7 @@ TEST_F(LoadTest, ASecondLoadReplacesTheFirst) {
   EXPECT_EQ(h.window.recordSelector.position(), 0);
   EXPECT_EQ(h.window.spriteNumber.text(), "926") << "record 0 of the new image is shown";
   EXPECT_EQ(h.program.image.path(), h.imagePath("second.sfc").string());
-  EXPECT_EQ(h.filesOpen(), 1u)
-      << "the earlier image is closed";
+  EXPECT_EQ(h.filesOpen(), 1u) << "the earlier image is closed";
 
   const std::vector<std::uint8_t> firstBytes = readImage(h.imagePath("first.sfc"));
   h.show(1581);

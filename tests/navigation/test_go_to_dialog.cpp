@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "editor_harness.h"
-#include "typing.h"
 #include "navigation/go_to_dialog.h"
 #include "text/utf8.h"
+#include "typing.h"
 
 namespace quillmoor::testing {
 namespace {

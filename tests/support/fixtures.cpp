@@ -49,11 +49,11 @@ void require(bool condition, const std::string& what) {
   std::abort();
 }
 
-RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
-                  int item, int data1, int data2, int data3) {
+RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2,
+                       int ptr3, int item, int data1, int data2, int data3) {
   const auto b = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
   return RecordBytes{b(type), b(sprite), b(sprite >> 8), b(direction), b(move), 0x66,     b(flag1), b(flag2), 0x99,
-                b(ptr1), b(ptr2),   b(ptr3),        0xDD,         b(item), b(data1), b(data2), b(data3)};
+                     b(ptr1), b(ptr2),   b(ptr3),        0xDD,         b(item), b(data1), b(data2), b(data3)};
 }
 
 std::vector<std::uint8_t> makeImage(std::int64_t trailer) {

@@ -58,8 +58,8 @@ void require(bool condition, const std::string& what);
 
 // Bytes of a record from its fields; the never-used bytes +6, +9, +13 get the filler values
 // 0x66, 0x99, 0xDD so that a write to them shows.
-RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
-                  int item, int data1, int data2, int data3);
+RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2,
+                       int ptr3, int item, int data1, int data2, int data3);
 
 // A full image (kMinimumImageSize + trailer bytes), every byte outside the table a pattern of
 // its offset, every record the given default with sprite number (i % 900) unless set.
