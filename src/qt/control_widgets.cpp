@@ -127,7 +127,6 @@ void describe(const Control& control, QWidget* widget) {
 
 ControlWidgets::ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra) {
   for (Control* control : window.controls()) {
-    if (!window.insideClientArea(*control)) continue;
     const Twips& place = control->place();
     const QRect geometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
     if (control->kind() == ControlKind::Rectangle) {

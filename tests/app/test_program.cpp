@@ -207,14 +207,13 @@ TEST(Windows, EveryControlThatIsSeenIsNamedLabelledOrDescribed) {
     EXPECT_FALSE(window->caption().empty()) << "a window is named by its caption";
     std::set<const Label*> labels;
     for (const Control* control : window->controls()) {
-      if (!window->insideClientArea(*control) || control->kind() == ControlKind::Rectangle) continue;
+      if (control->kind() == ControlKind::Rectangle) continue;
       SCOPED_TRACE(control->name());
       EXPECT_TRUE(!control->accessibleName().empty() || control->labelledBy() != nullptr ||
                   !control->accessibleDescription().empty());
       if (const Label* label = control->labelledBy()) {
         EXPECT_TRUE(labels.insert(label).second) << label->name() << " titles one control only";
         EXPECT_EQ(window->find(label->name()), label) << "the label is of the same window";
-        EXPECT_TRUE(window->insideClientArea(*label));
       }
     }
   }

@@ -211,7 +211,7 @@ TEST(MainWindowScreenReader, EachControlIsNamedOrLabelledByItsCaption) {
     EXPECT_EQ(control->accessibleDescription(), "");
   }
   for (const Control* control : window.controls()) {
-    const bool read = window.insideClientArea(*control) && control->kind() != ControlKind::Rectangle;
+    const bool read = control->kind() != ControlKind::Rectangle;
     EXPECT_EQ(read, covered.count(control->name()) == 1) << control->name() << ": read exactly when it is seen";
   }
 }
@@ -235,7 +235,6 @@ TEST(MainWindowBytes, EachByteIsShownAsTheLayoutSays) {
     } else {
       ASSERT_NE(shown, nullptr) << "shown in a box";
       EXPECT_EQ(window.selectorShowing(k), nullptr);
-      EXPECT_TRUE(window.insideClientArea(*shown)) << "where the user sees it";
       bytesOf[shown].insert(k);
     }
   }
@@ -244,7 +243,9 @@ TEST(MainWindowBytes, EachByteIsShownAsTheLayoutSays) {
     EXPECT_EQ(bytes.size(), box == &window.spriteNumber ? 2u : 1u) << "the sprite number's box shows +2 and +3";
   }
   for (const Control* control : window.controls()) {
-    EXPECT_TRUE(window.insideClientArea(*control)) << control->name() << ": no control hides below the window";
+    const Twips& place = control->place();
+    EXPECT_TRUE(place.left + place.width <= window.clientWidth() && place.top + place.height <= window.clientHeight())
+        << control->name() << ": every control lies inside the client area, where the user sees it";
   }
   EXPECT_EQ(window.guardedBoxes().size(), 6u);
   for (const TextBox* box : window.guardedBoxes()) EXPECT_FALSE(box->enabled()) << box->name();
