@@ -10,6 +10,7 @@
 #include "app/wiring.h"
 #include "editor/main_window.h"
 #include "image/open_image.h"
+#include "loading/image_follower.h"
 #include "loading/image_loader.h"
 #include "window_model/message_boxes.h"
 
@@ -35,6 +36,7 @@ class Program {
   OpenImage image;
   MainWindow mainWindow;
   ImageLoader loader;
+  ImageFollower follower;
 
   GoToDialog* goToDialog() const { return m_goToDialog.get(); }  // nothing until first needed
   OpenRomDialog* openRomDialog() const { return m_openRomDialog.get(); }
@@ -53,6 +55,16 @@ class Program {
   // Loads the image at directory/fileName (what "OPEN" runs).
   void loadImage(const std::string& directory, const std::string& fileName);
 
+  // The watcher saw the file at the image's path, or its directory, change: the editor follows
+  // it (ImageFollower). The watcher is told the path to watch again afterwards.
+  void imageChangedOnDisk();
+
+  // A signal asked the program to end (SIGTERM, SIGINT, SIGHUP): it ends as Quit ends it, without
+  // the question; the exit status is 128 plus the signal's number.
+  void endBySignal(int signal);
+  // The status the program exits with: 0, or what endBySignal set.
+  int exitStatus() const { return m_exitStatus; }
+
   // The directory the Open ROM dialog tries first when it is made (see OpenRomDialog::start);
   // empty, the default, for the working directory. A dialog that is already made stays where
   // it is.
@@ -68,6 +80,9 @@ class Program {
   std::function<void(Window&, bool)> dialogObserver;
   // Told once when the program ends.
   std::function<void()> endObserver;
+  // Told the path of the open image after every load and every change followed, so that the
+  // watcher watches it (again: a watcher drops a path whose file was replaced).
+  std::function<void(const std::string& path)> watchObserver;
 
  private:
   Guard m_guard;
@@ -76,6 +91,7 @@ class Program {
   std::unique_ptr<GoToDialog> m_goToDialog;
   std::unique_ptr<OpenRomDialog> m_openRomDialog;
   bool m_ended = false;
+  int m_exitStatus = 0;
 };
 
 }  // namespace quillmoor

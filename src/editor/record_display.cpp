@@ -20,22 +20,12 @@ void showNoRecord(MainWindow& window) {
   window.directionSelector.setPosition(-1);
 }
 
-void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
-  const int index = window.recordSelector.position();
-  if (index < 0 || index >= kRecordCount || !image.isOpen()) return;
+namespace {
 
-  // Every byte is read before any field changes, so a failed read never leaves one record's
-  // values beside another's.
-  std::optional<Record> read;
-  try {
-    read.emplace(recordOffset(index), image.readRecord(recordOffset(index)));
-  } catch (const ImageReadError& error) {
-    showNoRecord(window);
-    messages.tell(error.what());
-    return;
-  }
-  window.setShownRecord(read);
-  const Record& record = *read;
+// Fills the controls from the record in the layout's display order. A direction code that no
+// entry has leaves no direction selected and, when `tellUnknownCode`, is told.
+void fill(MainWindow& window, const Record& record, int index, bool tellUnknownCode, MessageBoxes& messages) {
+  window.setShownRecord(record);
   for (const DisplayStep& step : kDisplayOrder) {
     switch (step.does) {
       case DisplayStep::Does::ShowOffset:
@@ -54,11 +44,63 @@ void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messag
         // save never takes the record shown before's code for this one's.
         const int position = positionOfCode(codesOf(form), record.value(step.k));
         window.selectorShowing(step.k)->setPosition(position);
-        if (position < 0 && tellsUnknownCode(form)) messages.tell("Direction is screwed!");
+        if (position < 0 && tellsUnknownCode(form) && tellUnknownCode) messages.tell("Direction is screwed!");
         break;
       }
     }
   }
+}
+
+// The record at the selector's position read whole, or nothing (no record shown, and the user
+// told why) when it cannot be read.
+std::optional<Record> readShown(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  const int index = window.recordSelector.position();
+  if (index < 0 || index >= kRecordCount || !image.isOpen()) return std::nullopt;
+  // Every byte is read before any field changes, so a failed read never leaves one record's
+  // values beside another's.
+  try {
+    return Record(recordOffset(index), image.readRecord(recordOffset(index)));
+  } catch (const ImageReadError& error) {
+    showNoRecord(window);
+    messages.tell(error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  if (const std::optional<Record> record = readShown(window, image, messages)) {
+    fill(window, *record, window.recordSelector.position(), true, messages);
+  }
+}
+
+void showRecordAgain(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  const std::optional<Record> shown = window.shownRecord();
+  const std::optional<Record> record = readShown(window, image, messages);
+  if (!record || (shown && *record == *shown)) return;
+  const int directionByte = [] {
+    for (const RecordByte& byte : kRecordLayout) {
+      if (tellsUnknownCode(byte.form)) return byte.k;
+    }
+    return 0;
+  }();
+  const bool directionChanged = !shown || shown->value(directionByte) != record->value(directionByte);
+  fill(window, *record, window.recordSelector.position(), directionChanged, messages);
+}
+
+bool hasPendingEdit(const MainWindow& window) {
+  const std::optional<Record>& shown = window.shownRecord();
+  if (!shown) return false;
+  for (const RecordByte& byte : kRecordLayout) {
+    if (const TextBox* box = window.boxShowing(byte.k)) {
+      const int value = shown->value(byte.k);
+      if (box->text() != shownText(byte.form, value) && readBack(byte.form, box->text()) != value) return true;
+    } else if (const ListCombo* selector = window.selectorShowing(byte.k)) {
+      if (selector->position() != positionOfCode(codesOf(byte.form), shown->value(byte.k))) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace quillmoor

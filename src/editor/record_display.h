@@ -14,6 +14,17 @@ class OpenImage;
 // screwed!".
 void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages);
 
+// The record shown read again from the image, after another program may have changed it: the
+// controls are filled again, as showRecord fills them, only when its bytes differ from those
+// shown, and a direction code that no entry has is told only when the direction code is new.
+// When it cannot be read, shows no record and tells the user why.
+void showRecordAgain(MainWindow& window, const OpenImage& image, MessageBoxes& messages);
+
+// Whether the user has changed a field of the shown record since it was shown or saved: a box
+// whose text does not read back as the shown value, or a selector not at the shown code's
+// entry. False when no record is shown.
+bool hasPendingEdit(const MainWindow& window);
+
 // No record shown: every field and the Offset box empty, the type and direction selectors
 // without an entry and the lock rule applied; a save then writes nothing.
 void showNoRecord(MainWindow& window);

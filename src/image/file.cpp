@@ -35,9 +35,9 @@ std::error_code refusal(mode_t mode) {
   return make_error_code(FileError::NotARegularFile);
 }
 
-// Runs the call again for as long as a signal interrupts it.
+// Makes the call again for as long as a signal interrupts it.
 template <typename Call>
-auto retried(Call call) {
+auto restarted(Call call) {
   decltype(call()) result;
   do {
     result = call();
@@ -47,6 +47,22 @@ auto retried(Call call) {
 
 }  // namespace
 
+template <typename Call>
+auto File::retried(FileCall kind, std::int64_t offset, Call call) const {
+  decltype(call()) result;
+  do {
+    if (m_faults != nullptr && *m_faults) {
+      if (const std::error_code fault = (*m_faults)(kind, offset)) {
+        errno = fault.value();
+        result = -1;
+        continue;
+      }
+    }
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
 const std::error_category& fileErrorCategory() {
   static const FileErrorCategory category;
   return category;
@@ -55,7 +71,10 @@ const std::error_category& fileErrorCategory() {
 std::error_code make_error_code(FileError error) { return {static_cast<int>(error), fileErrorCategory()}; }
 
 File::File(File&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_access(other.m_access), m_identity(std::exchange(other.m_identity, {})) {}
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_access(other.m_access),
+      m_identity(std::exchange(other.m_identity, {})),
+      m_faults(other.m_faults) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -63,6 +82,7 @@ File& File::operator=(File&& other) noexcept {
     m_fd = std::exchange(other.m_fd, -1);
     m_access = other.m_access;
     m_identity = std::exchange(other.m_identity, {});
+    m_faults = other.m_faults;
   }
   return *this;
 }
@@ -81,11 +101,11 @@ std::error_code File::open(const std::string& path, Access access) {
   // mode is looked at before any open, and the open itself never waits (O_NONBLOCK), in case
   // the path was changed between the two.
   struct stat info {};
-  if (retried([&] { return ::stat(path.c_str(), &info); }) != 0) return lastError();
+  if (restarted([&] { return ::stat(path.c_str(), &info); }) != 0) return lastError();
   if (const std::error_code refused = refusal(info.st_mode)) return refused;
   // Writing neither creates nor truncates: a byte that is not written keeps its value.
   const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  const int fd = retried([&] { return ::open(path.c_str(), flags); });
+  const int fd = retried(FileCall::Open, 0, [&] { return ::open(path.c_str(), flags); });
   if (fd < 0) return lastError();
   std::error_code error;
   if (::fstat(fd, &info) != 0) {
@@ -112,7 +132,7 @@ std::error_code File::open(const std::string& path, Access access) {
 std::error_code File::length(std::int64_t& bytes) const {
   if (m_fd < 0) return std::make_error_code(std::errc::bad_file_descriptor);
   struct stat info {};
-  if (::fstat(m_fd, &info) != 0) return lastError();
+  if (retried(FileCall::Length, 0, [&] { return ::fstat(m_fd, &info); }) != 0) return lastError();
   bytes = static_cast<std::int64_t>(info.st_size);
   return {};
 }
@@ -122,9 +142,9 @@ std::error_code File::readAt(std::int64_t offset, std::span<std::uint8_t> bytes)
   if (offset < 0) return std::make_error_code(std::errc::invalid_argument);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = retried([&] {
-      return ::pread(m_fd, bytes.data() + done, bytes.size() - done,
-                     static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    const std::int64_t at = offset + static_cast<std::int64_t>(done);
+    const ssize_t got = retried(FileCall::Read, at, [&] {
+      return ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at));
     });
     if (got < 0) return lastError();
     if (got == 0) return make_error_code(FileError::EndsBeforeTheBytes);
@@ -141,8 +161,9 @@ std::error_code File::readAll(std::size_t limit, std::string& text) const {
   std::string read(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t done = 0;
   while (done < read.size()) {
-    const ssize_t got =
-        retried([&] { return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(done)); });
+    const auto at = static_cast<std::int64_t>(done);
+    const ssize_t got = retried(
+        FileCall::Read, at, [&] { return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(at)); });
     if (got < 0) return lastError();
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -159,9 +180,9 @@ std::error_code File::writeAt(std::int64_t offset, std::span<const std::uint8_t>
   if (offset < 0) return std::make_error_code(std::errc::invalid_argument);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = retried([&] {
-      return ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                      static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    const std::int64_t at = offset + static_cast<std::int64_t>(done);
+    const ssize_t written = retried(FileCall::Write, at, [&] {
+      return ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at));
     });
     if (written < 0) return lastError();
     if (written == 0) return std::make_error_code(std::errc::io_error);
@@ -172,7 +193,15 @@ std::error_code File::writeAt(std::int64_t offset, std::span<const std::uint8_t>
 
 std::error_code File::flush() {
   if (m_fd < 0) return std::make_error_code(std::errc::bad_file_descriptor);
-  if (retried([&] { return ::fsync(m_fd); }) != 0) return lastError();
+  if (retried(FileCall::Flush, 0, [&] { return ::fsync(m_fd); }) != 0) return lastError();
+  return {};
+}
+
+std::error_code File::cut(std::int64_t bytes) {
+  if (m_fd < 0 || m_access != Access::ReadWrite) return std::make_error_code(std::errc::bad_file_descriptor);
+  if (retried(FileCall::Write, bytes, [&] { return ::ftruncate(m_fd, static_cast<off_t>(bytes)); }) != 0) {
+    return lastError();
+  }
   return {};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -24,6 +25,14 @@ struct FileIdentity {
   std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
+
+// The system calls of a File that a fault can fail.
+enum class FileCall { Open, Read, Write, Length, Flush };
+// Asked before each such call, with the file offset it reads or writes at (0 for the others):
+// the error that the call gives instead, as the system would give it, or a cleared code to let
+// it go ahead. EINTR is met as a signal's interruption is: the call is made again. The seam
+// through which tests watch a File's writes and fail or interrupt its calls.
+using FileFaults = std::function<std::error_code(FileCall call, std::int64_t offset)>;
 
 class File {
  public:
@@ -68,10 +77,23 @@ class File {
   // Flushes what was written to the disk (fsync).
   std::error_code flush();
 
+  // Cuts the file to `bytes` (a file opened for writing only).
+  std::error_code cut(std::int64_t bytes);
+
+  // The faults asked before each call from now on (nullptr: none); they must outlive the File.
+  // A File moved from another keeps the other's.
+  void setFaults(const FileFaults* faults) { m_faults = faults; }
+
  private:
+  // Makes the call, again for as long as it is interrupted by a signal (EINTR), after asking the
+  // faults; returns its result, -1 with errno set on failure.
+  template <typename Call>
+  auto retried(FileCall kind, std::int64_t offset, Call call) const;
+
   int m_fd = -1;
   Access m_access = Access::Read;
   FileIdentity m_identity;
+  const FileFaults* m_faults = nullptr;
 };
 
 }  // namespace quillmoor

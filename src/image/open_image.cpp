@@ -24,6 +24,7 @@ RecordBytes OpenImage::readRecord(std::int32_t offset) const {
 
 std::variant<ImageWriter, std::string> OpenImage::openForSave() {
   File file;
+  file.setFaults(&saveFaults);
   if (const std::error_code error = file.open(m_path, File::Access::ReadWrite)) {
     return m_path + " cannot be opened for writing: " + error.message() + ". Nothing was saved.";
   }
@@ -36,7 +37,7 @@ std::variant<ImageWriter, std::string> OpenImage::openForSave() {
     return m_path + " is now shorter than the entity table (" + std::to_string(kMinimumImageSize) +
            " bytes). Nothing was saved.";
   }
-  return ImageWriter(std::move(file), writeHook);
+  return ImageWriter(std::move(file), size);
 }
 
 std::error_code ImageWriter::readRecord(std::int32_t offset, RecordBytes& bytes) const {
@@ -44,9 +45,6 @@ std::error_code ImageWriter::readRecord(std::int32_t offset, RecordBytes& bytes)
 }
 
 std::error_code ImageWriter::putByte(std::int64_t offset, std::uint8_t byte) {
-  if (*m_hook) {
-    if (const std::error_code fault = (*m_hook)(offset)) return fault;
-  }
   return m_file.writeAt(offset, std::span<const std::uint8_t>(&byte, 1));
 }
 

@@ -22,10 +22,6 @@ class ImageReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Asked before each byte that a save writes, with the byte's file offset; an error it returns
-// fails that write, which then writes nothing.
-using WriteHook = std::function<std::error_code(std::int64_t offset)>;
-
 class ImageWriter;
 
 class OpenImage {
@@ -55,9 +51,9 @@ class OpenImage {
   // opened, the message that says why not and that nothing was saved.
   std::variant<ImageWriter, std::string> openForSave();
 
-  // Asked before every byte a save writes; empty, every write goes ahead. The seam through
-  // which tests watch a save's writes and fail the n-th.
-  WriteHook writeHook;
+  // The faults asked before each call of a save's file (File's seam): the seam through which
+  // tests watch a save's writes and fail or interrupt its calls. Empty: none.
+  FileFaults saveFaults;
 
  private:
   std::string m_path;
@@ -67,18 +63,24 @@ class OpenImage {
 // The image open for writing for one save; closed when the writer goes.
 class ImageWriter {
  public:
-  ImageWriter(File file, const WriteHook& hook) : m_file(std::move(file)), m_hook(&hook) {}
+  ImageWriter(File file, std::int64_t lengthAtOpen) : m_file(std::move(file)), m_lengthAtOpen(lengthAtOpen) {}
 
   // The record's bytes +1..+17, read through the writer's own open.
   std::error_code readRecord(std::int32_t offset, RecordBytes& bytes) const;
-  // Writes one byte at the 0-based file offset, after asking the write hook.
+  // Writes one byte at the 0-based file offset.
   std::error_code putByte(std::int64_t offset, std::uint8_t byte);
   // Flushes what was written to the disk.
   std::error_code flush() { return m_file.flush(); }
 
+  // The file's length when it was opened for the save, and now.
+  std::int64_t lengthAtOpen() const { return m_lengthAtOpen; }
+  std::error_code length(std::int64_t& bytes) const { return m_file.length(bytes); }
+  // Cuts the file to `bytes`.
+  std::error_code cut(std::int64_t bytes) { return m_file.cut(bytes); }
+
  private:
   File m_file;
-  const WriteHook* m_hook;
+  std::int64_t m_lengthAtOpen;
 };
 
 }  // namespace quillmoor

@@ -1,8 +1,10 @@
 #include "loading/image_loader.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "editor/main_window.h"
+#include "editor/record_display.h"
 #include "image/open_image.h"
 #include "image/record_layout.h"
 #include "loading/names_file.h"
@@ -86,6 +88,27 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
   for (Control* control : m_window.editingControls()) control->setEnabled(true);
   m_window.recordSelector.setEntries(std::move(load.entries));
   m_window.recordSelector.setPosition(0);
+}
+
+}  // namespace quillmoor
+
+namespace quillmoor {
+
+std::optional<std::string> ImageLoader::loadReplacement(bool showAgain) {
+  auto prepared = prepare(m_programDirectory + "/" + kNamesFileName, m_image.path());
+  if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
+  PreparedLoad& load = std::get<PreparedLoad>(prepared);
+  m_image.replace(std::move(load.path), std::move(load.file));
+  m_spriteNames = std::move(load.spriteNames);
+  if (!showAgain) return std::nullopt;
+  if (m_window.recordSelector.entries() == load.entries) {
+    showRecordAgain(m_window, m_image, m_messages);
+  } else {
+    const int record = std::max(0, m_window.recordSelector.position());
+    m_window.recordSelector.setEntries(std::move(load.entries));
+    m_window.recordSelector.setPosition(record);
+  }
+  return std::nullopt;
 }
 
 }  // namespace quillmoor

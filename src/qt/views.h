@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "qt/control_widgets.h"
+#include "qt/image_watch.h"
 #include "window_model/window.h"
 
 class QAction;
@@ -59,7 +60,8 @@ class DialogView : public QWidget {
 };
 
 // Shows a Program: makes the main window at once and each dialog's view when the program
-// makes the dialog, and ends the event loop when the program ends.
+// makes the dialog, watches the open image on disk, and ends the event loop when the program
+// ends.
 class Binding {
  public:
   explicit Binding(Program& program);
@@ -69,6 +71,7 @@ class Binding {
 
   MainWindowView& mainWindow() { return *m_main; }
   QWidget* dialogView(const Window& window) const;
+  const ImageWatch& imageWatch() const { return m_imageWatch; }
 
  private:
   void dialogMade(Window& window);
@@ -76,6 +79,7 @@ class Binding {
   void programEnded();
 
   Program& m_program;
+  ImageWatch m_imageWatch{m_program};
   std::unique_ptr<MainWindowView> m_main;
   std::map<Window*, DialogView*, std::less<>> m_dialogs;
 };

@@ -59,8 +59,8 @@ class SaveTest : public ::testing::Test {
   // hook sees them.
   void watchWrites(int record) {
     written.clear();
-    h.program.image.writeHook = [this, record](std::int64_t offset) {
-      written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
+    h.program.image.saveFaults = [this, record](FileCall call, std::int64_t offset) {
+      if (call == FileCall::Write) written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
       return std::error_code{};
     };
   }
@@ -496,7 +496,8 @@ class SaveFailingPartWay : public SaveTest {
   // Fails the writes numbered from `first` to `last` (1-based, counted from the save's first).
   void failWrites(int first, int last) {
     writes = 0;
-    h.program.image.writeHook = [this, first, last](std::int64_t) {
+    h.program.image.saveFaults = [this, first, last](FileCall call, std::int64_t) {
+      if (call != FileCall::Write) return std::error_code{};
       ++writes;
       return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device)
                                                : std::error_code{};
@@ -544,7 +545,7 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
     EXPECT_EQ(h.messages.texts(), std::vector<std::string>{head + tail});
     EXPECT_EQ(h.filesOpen(), 1u);
   }
-  h.program.image.writeHook = {};
+  h.program.image.saveFaults = {};
   h.messages.shown.clear();
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";

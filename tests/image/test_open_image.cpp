@@ -50,11 +50,12 @@ TEST_F(ImageAccess, ReadRecordReadsSeventeenBytesOrNamesTheRecordAndWhy) {
   EXPECT_THROW(image.readRecord(0), ImageReadError) << "no image open";
 }
 
-TEST_F(ImageAccess, ASaveWritesOneByteAtItsOffsetAskingTheHookFirst) {
+TEST_F(ImageAccess, ASaveWritesOneByteAtItsOffsetAskingTheFaultsFirst) {
   std::filesystem::resize_file(path(), kMinimumImageSize);
   bytes = readFile(path());
   std::vector<std::int64_t> asked;
-  image.writeHook = [&asked](std::int64_t offset) {
+  image.saveFaults = [&asked](FileCall call, std::int64_t offset) {
+    if (call != FileCall::Write) return std::error_code{};
     asked.push_back(offset);
     return asked.size() == 2 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code{};
   };
@@ -62,7 +63,7 @@ TEST_F(ImageAccess, ASaveWritesOneByteAtItsOffsetAskingTheHookFirst) {
   ASSERT_TRUE(std::holds_alternative<ImageWriter>(opened));
   ImageWriter& writer = std::get<ImageWriter>(opened);
   EXPECT_FALSE(writer.putByte(30, 0xA1));
-  EXPECT_EQ(writer.putByte(31, 0xA2), std::errc::no_space_on_device) << "a write the hook fails writes nothing";
+  EXPECT_EQ(writer.putByte(31, 0xA2), std::errc::no_space_on_device) << "a write that a fault fails writes nothing";
   EXPECT_FALSE(writer.putByte(32, 0xA3));
   EXPECT_FALSE(writer.flush());
   EXPECT_EQ(asked, (std::vector<std::int64_t>{30, 31, 32}));
