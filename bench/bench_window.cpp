@@ -8,10 +8,13 @@
 // quillmoor_bench_window --peak-memory=bare     (or shows the bare window once) and prints the
 //                                               process's peak resident size in KiB
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -313,6 +316,30 @@ void BM_SaveInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveInWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Another program writes a new move number into the shown record, and the watcher's signal
+// arrives: what the binding runs for it (the program following the file) and the repaint, so the
+// new value shows within that one turn of the event loop.
+void BM_ChangeOnDiskShown(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
+  const auto imagePath = workspace().imagePath(kImageName);
+  const int fd = ::open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
+  require(fd >= 0, "the image cannot be opened to change it");
+  const auto move = static_cast<off_t>(byteOffset(recordOffset(0), 5));
+  std::uint8_t value = 0;
+  for (auto _ : state) {
+    ++value;
+    require(::pwrite(fd, &value, 1, move) == 1, "the other program's write failed");
+    editor.program.imageChangedOnDisk();
+    QApplication::processEvents();
+  }
+  ::close(fd);
+  auto* text5 = editor.binding.mainWindow().findChild<QLineEdit*>(QStringLiteral("Text5"));
+  require(text5->text() == QString::number(value), "the window does not show the move number written last");
+}
+BENCHMARK(BM_ChangeOnDiskShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The offscreen platform says, for each window, that it cannot raise it or pass size hints on;
 // that says nothing about the program and would bury the figures.
 void quietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -350,6 +377,7 @@ constexpr bench::Ratio kRatios[] = {
     {"load in the window / the load in the core", "BM_LoadInWindow", "BM_CoreLoad", 1.5},
     {"load in the window, painted / the core load", "BM_LoadInWindowPainted", "BM_CoreLoad"},
     {"record list opens / drop-down prototype", "BM_RecordListOpens", "BM_DropDownPrototypeOpens", 0, 3000},
+    {"change on disk shown / record switch", "BM_ChangeOnDiskShown", "BM_RecordSwitch", 2},
 };
 
 }  // namespace

@@ -129,8 +129,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
   ImageWriter& writer = std::get<ImageWriter>(opened);
   RecordBytes before{};  // what the bytes about to be replaced hold now, to put back on a failure
   if (const std::error_code error = writer.readRecord(offset, before)) {
-    messages.tell("The record at offset " + offsetShown + " of " + image.path() + " cannot be read: " +
-                  error.message() + ". Nothing was saved.");
+    messages.tell("The record at offset " + offsetShown + " of " + image.path() +
+                  " cannot be read: " + error.message() + ". Nothing was saved.");
     return;
   }
   const RecordBytes after = fromWindow(window, Record(offset, before), bytes).encode();
@@ -142,8 +142,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
                            " after it was shown here:\n";
     for (const std::string& line : changes) question += line + "\n";
     question += "Write the values in the boxes over these changes?";
-    const MessageAnswer answer = messages.show(
-        MessageRequest{question, "", MessageButtons::YesNo, MessageAnswer::No, MessageIcon::Question});
+    const MessageAnswer answer =
+        messages.show(MessageRequest{question, "", MessageButtons::YesNo, MessageAnswer::No, MessageIcon::Question});
     if (answer != MessageAnswer::Yes) return;
   }
 
@@ -162,8 +162,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
       bool restored = true;
       for (std::size_t j = i; j-- > 0;) {
         const int written = bytes[j];
-        restored = !writer.putByte(byteOffset(offset, written), before[static_cast<std::size_t>(written - 1)]) &&
-                   restored;
+        restored =
+            !writer.putByte(byteOffset(offset, written), before[static_cast<std::size_t>(written - 1)]) && restored;
       }
       restored = !writer.flush() && restored;
       told += writtenBefore(i) + (restored ? " put back: the record is as it was."
@@ -173,10 +173,14 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
     return;
   }
   // Another program may have cut the file while the bytes were written: a write past its new end
-  // grows it again, with a gap of zeros, ending just after the furthest byte written.
-  const std::int64_t furthest = byteOffset(offset, *std::max_element(bytes.begin(), bytes.end()));
+  // grows it again, with a gap of zeros, so that it ends inside the record (or at its end, when
+  // the record's last byte was written). A file cut after the writes, before the record, ends
+  // before it; one cut behind it holds the record whole.
+  const std::int64_t recordEnd = byteOffset(offset, kRecordSize) + 1;
+  const bool wroteLastByte = std::find(bytes.begin(), bytes.end(), kRecordSize) != bytes.end();
   std::int64_t length = 0;
-  if (!writer.length(length) && length != writer.lengthAtOpen() && length == furthest + 1) {
+  if (!writer.length(length) && length != writer.lengthAtOpen() && length > offset &&
+      (length < recordEnd || (length == recordEnd && wroteLastByte))) {
     const bool cut = !writer.cut(offset) && !writer.flush();
     messages.tell(image.path() + " was cut short by another program while the record at offset " + offsetShown +
                   " was being saved: the record could not be saved whole. " +

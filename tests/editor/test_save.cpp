@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -60,7 +61,8 @@ class SaveTest : public ::testing::Test {
   void watchWrites(int record) {
     written.clear();
     h.program.image.saveFaults = [this, record](FileCall call, std::int64_t offset) {
-      if (call == FileCall::Write) written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
+      if (call == FileCall::Write)
+        written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
       return std::error_code{};
     };
   }
@@ -578,6 +580,231 @@ TEST_F(SaveTest, TheRecordSelectorKeepsTheOldSpriteName) {
   EXPECT_EQ(h.window.spriteNumber.text(), "926");
   EXPECT_EQ(h.window.recordSelector.entries(), entries);
   EXPECT_EQ(h.window.recordSelector.position(), kPerson);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another program changes the image while the record is shown.
+
+// Record kObject with every box edited to a new value (byte -> value), the lock off.
+class SaveOverAnotherProgram : public SaveFailingPartWay {
+ protected:
+  std::string question() const {
+    for (const MessageRequest& request : h.messages.shown) {
+      if (request.buttons == MessageButtons::YesNo) return request.text;
+    }
+    return "";
+  }
+};
+
+TEST_F(SaveOverAnotherProgram, AsksBeforeWritingOverAChangeAndNoWritesNothing) {
+  h.show(kPerson);
+  h.edit(h.window.textPointer3, "7");                   // the user's edit: byte +12
+  writeInPlace(h.imagePath(), at(kPerson, 5), {0x44});  // the other program's: the move number, 10 -> 68
+  const std::vector<std::uint8_t> changed = image();
+
+  h.messages.answers = {MessageAnswer::No};
+  watchWrites(kPerson);
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  const MessageRequest& asked = h.messages.shown[0];
+  EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(asked.defaultButton, MessageAnswer::No);
+  EXPECT_EQ(asked.icon, MessageIcon::Question);
+  EXPECT_EQ(asked.text, "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " +
+                            h.imagePath().string() +
+                            " after it was shown here:\nMove #: 10 when shown, now 68\n"
+                            "Write the values in the boxes over these changes?");
+  EXPECT_TRUE(written.empty());
+  EXPECT_TRUE(sameBytes(changed, image())) << "No writes nothing";
+  EXPECT_EQ(h.window.textPointer3.text(), "7") << "and the edit stays in its box";
+  EXPECT_EQ(h.window.moveNumber.text(), "10");
+
+  h.messages.shown.clear();
+  h.messages.answers = {MessageAnswer::Yes};
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u) << "asked again: nothing changed in between";
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 12)] = 0x07;
+  EXPECT_TRUE(sameBytes(expected, image())) << "Yes writes the boxes as they are, the move number as shown";
+  h.messages.shown.clear();
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << "what this save wrote is no change of another program's";
+}
+
+TEST_F(SaveOverAnotherProgram, NamesEveryChangedFieldOnceAndOnlyWhatTheSaveWouldUndo) {
+  h.setLock(false);
+  h.show(kObject);
+  h.window.directionSelector.userPick(3);  // the user's edit: Left
+  // The other program: the sprite number, byte +11 of the text pointer, the type, byte +6 that no
+  // save writes, and the item number to what its box already holds.
+  writeInPlace(h.imagePath(), at(kObject, 1), {0x01, 0x0A, 0x01});  // Person, sprite 266
+  writeInPlace(h.imagePath(), at(kObject, 6), {0x77});              // never written
+  writeInPlace(h.imagePath(), at(kObject, 11), {0xEE});             // text pointer
+  h.window.itemNumber.setText("99");                                // the box says 99 ...
+  writeInPlace(h.imagePath(), at(kObject, 14), {99});               // ... and so does the file
+  h.messages.answers = {MessageAnswer::No};
+  h.save();
+  EXPECT_EQ(question(), "Another program changed the record at offset " + offsetTextOf(kObject) + " of " +
+                            h.imagePath().string() +
+                            " after it was shown here:\n"
+                            "Sprite #: 102 when shown, now 266\n"
+                            "Text Pointer, byte +11: 38 when shown, now EE\n"
+                            "Type: Object when shown, now Person\n"
+                            "Write the values in the boxes over these changes?");
+}
+
+TEST_F(SaveOverAnotherProgram, AChangeToAByteTheSaveDoesNotWriteIsNoConflict) {
+  h.show(kPerson);  // the lock on: +14, +7, +8 and the item data are not written for a Person
+  h.edit(h.window.moveNumber, "99");
+  writeInPlace(h.imagePath(), at(kPerson, 6), {0x77});
+  writeInPlace(h.imagePath(), at(kPerson, 14), {0x78});
+  writeInPlace(h.imagePath(), at(kPerson, 16), {0x79});
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 5)] = 99;
+  expected[at(kPerson, 6)] = 0x77;
+  expected[at(kPerson, 14)] = 0x78;
+  expected[at(kPerson, 16)] = 0x79;
+  EXPECT_TRUE(sameBytes(expected, image())) << "the other program's bytes stay";
+}
+
+// Two editors on one image, each with its own record shown: each saves without a question; when
+// both show the same record, the second to save is asked.
+TEST_F(SaveOverAnotherProgram, ASecondEditorOnTheSameImage) {
+  WatchedMessages secondMessages;
+  Program second(secondMessages, h.fileSystem, h.random, h.programDir.string());
+  second.loadImage(h.romDir.string(), "game.sfc");
+  ASSERT_TRUE(secondMessages.shown.empty());
+
+  h.show(kPerson);
+  second.mainWindow.recordSelector.userPick(kItem);
+  h.edit(h.window.moveNumber, "91");
+  second.mainWindow.moveNumber.userEdit("92", 2);
+  h.save();
+  second.mainWindow.saveButton.userPress();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(secondMessages.shown.empty());
+
+  second.mainWindow.recordSelector.userPick(kPerson);  // shows the first editor's 91
+  h.edit(h.window.textPointer1, "AB");
+  second.mainWindow.textPointer1.userEdit("CD", 2);
+  h.save();
+  secondMessages.answers = {MessageAnswer::No};
+  second.mainWindow.saveButton.userPress();
+  ASSERT_EQ(secondMessages.shown.size(), 1u);
+  EXPECT_NE(secondMessages.shown[0].text.find("Text Pointer, byte +10: 31 when shown, now AB"), std::string::npos)
+      << secondMessages.shown[0].text;
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 5)] = 91;
+  expected[at(kItem, 5)] = 92;
+  expected[at(kPerson, 10)] = 0xAB;
+  EXPECT_TRUE(sameBytes(expected, image()));
+  secondMessages.answers = {MessageAnswer::Yes};
+  second.mainWindow.saveButton.userPress();
+  expected[at(kPerson, 10)] = 0xCD;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals and interrupted calls during a save.
+
+int g_terms = 0;
+extern "C" void countTerm(int) { ++g_terms; }
+
+TEST_F(SaveFailingPartWay, ASignalArrivingMidSaveWaitsForTheSaveToEnd) {
+  struct sigaction counting {};
+  counting.sa_handler = countTerm;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGTERM, &counting, &before), 0);
+  g_terms = 0;
+  editEveryField();
+  int writesSeen = 0;
+  int termsInside = -1;
+  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+    if (call != FileCall::Write) return std::error_code{};
+    if (++writesSeen == 3) ::raise(SIGTERM);
+    if (writesSeen == 14) termsInside = g_terms;
+    return std::error_code{};
+  };
+  h.save();
+  ::sigaction(SIGTERM, &before, nullptr);
+  EXPECT_EQ(termsInside, 0) << "held back while the writes went on";
+  EXPECT_EQ(g_terms, 1) << "and delivered once the save was over";
+  EXPECT_TRUE(h.messages.shown.empty());
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& [k, value] : kFieldBytes) expected[at(kObject, k)] = static_cast<std::uint8_t>(value);
+  expected[at(kObject, 1)] = 1;  // Person
+  EXPECT_TRUE(sameBytes(expected, image())) << "the whole record written";
+}
+
+TEST_F(SaveFailingPartWay, ACallInterruptedBySignalsIsMadeAgain) {
+  editEveryField();
+  std::map<FileCall, int> interrupted;
+  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+    // Every call is interrupted twice before it goes through.
+    if (++interrupted[call] % 3 != 0) return std::make_error_code(std::errc::interrupted);
+    return std::error_code{};
+  };
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
+  for (const FileCall call : {FileCall::Open, FileCall::Read, FileCall::Write, FileCall::Length, FileCall::Flush}) {
+    EXPECT_GT(interrupted[call], 0) << static_cast<int>(call);
+  }
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& [k, value] : kFieldBytes) expected[at(kObject, k)] = static_cast<std::uint8_t>(value);
+  expected[at(kObject, 1)] = 1;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
+TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsCutBackAndTheUserTold) {
+  const struct {
+    const char* edge;
+    bool lockOn;
+    int cutAtWrite;        // the file is cut before this write
+    std::uintmax_t cutTo;  // to this length
+  } cases[] = {
+      {"14 bytes, cut far before the record", false, 4, 1000},
+      {"8 bytes, the furthest byte written before the cut", true, 5, 1000},
+      {"cut inside the record", false, 2, static_cast<std::uintmax_t>(at(kObject, 9))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    writeFile(h.imagePath(), original);
+    h.setLock(c.lockOn);
+    h.show(kObject);
+    h.edit(h.window.moveNumber, "255");
+    h.messages.shown.clear();
+    int writesSeen = 0;
+    h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+      if (call == FileCall::Write && ++writesSeen == c.cutAtWrite) std::filesystem::resize_file(h.imagePath(), c.cutTo);
+      return std::error_code{};
+    };
+    h.save();
+    h.program.image.saveFaults = {};
+    EXPECT_EQ(h.messages.texts(),
+              std::vector<std::string>{h.imagePath().string() +
+                                       " was cut short by another program while the record at offset " +
+                                       offsetTextOf(kObject) +
+                                       " was being saved: the record could not be saved whole. The file was cut "
+                                       "back to end where the record began."});
+    EXPECT_EQ(std::filesystem::file_size(h.imagePath()), at(kObject, 1)) << "no write grew the file";
+  }
+}
+
+TEST_F(SaveFailingPartWay, AFileCutBehindTheRecordIsNotCutBack) {
+  h.show(kObject);
+  h.edit(h.window.moveNumber, "255");
+  const auto behind = static_cast<std::uintmax_t>(at(kObject + 1, 1));
+  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+    if (call == FileCall::Write) std::filesystem::resize_file(h.imagePath(), behind);
+    return std::error_code{};
+  };
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(std::filesystem::file_size(h.imagePath()), behind);
+  EXPECT_EQ(readBytesAt(h.imagePath(), static_cast<std::int64_t>(at(kObject, 5)), 1), std::vector<std::uint8_t>{255});
 }
 
 }  // namespace

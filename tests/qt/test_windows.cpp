@@ -69,6 +69,7 @@ class WindowTests : public QObject {
   void closingTheMainWindowEndsAtOnce();
   void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
   void aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget();
+  void aChangeOnDiskShowsInTheWindowAgainAndAgain();
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
   void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
@@ -213,6 +214,35 @@ void WindowTests::aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget() 
   QCOMPARE(text1->selectedText(), face);
   box.setSelStart(3);
   QCOMPARE(text1->cursorPosition(), 4);  // the end: after both units of the face
+}
+
+// The real watcher: a change in place and a file renamed over the image, three times in a row,
+// each show in the window without a pick; the image's path and directory stay watched.
+void WindowTests::aChangeOnDiskShowsInTheWindowAgainAndAgain() {
+  TempDir dir;
+  const std::filesystem::path path = dir / "game.sfc";
+  std::vector<std::uint8_t> image = makeImage();
+  writeFile(path, image);
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  auto* text5 = editor.mainChild<QLineEdit>("Text5");
+  const auto move = static_cast<std::size_t>(recordOffset(0) + 4);
+
+  writeInPlace(path, move, {77});
+  QTRY_COMPARE(text5->text(), QStringLiteral("77"));
+  for (int replacement = 1; replacement <= 3; ++replacement) {
+    image[move] = static_cast<std::uint8_t>(replacement);
+    replaceFile(path, image);
+    QTRY_COMPARE(text5->text(), QString::number(replacement));
+    QTRY_VERIFY(editor.binding.imageWatch().watched().contains(toQString(path.string())));
+  }
+  QVERIFY(editor.binding.imageWatch().watched().contains(toQString(dir.str())));
+  QVERIFY(editor.program.mainWindow.saveButton.enabled());
+  text5->selectAll();
+  QTest::keyClicks(text5, "99");
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command2"), Qt::LeftButton);
+  image[move] = 99;
+  QVERIFY(readFile(path) == image);  // the save went to the file renamed in last, with no question
 }
 
 void WindowTests::wholeSessionThroughTheDialogs() {

@@ -96,6 +96,19 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void writeInPlace(const std::filesystem::path& path, std::size_t offset, const std::vector<std::uint8_t>& bytes) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write into " + path.string());
+}
+
+void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  const std::filesystem::path written = path.string() + ".new";
+  writeFile(written, bytes);
+  std::filesystem::rename(written, path);
+}
+
 std::vector<std::uint8_t> readImage(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   readImageInto(path, bytes);

@@ -74,6 +74,13 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void writeText(const std::filesystem::path& path, const std::string& text);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
+// Another program writes `bytes` into the file at the 0-based offset, in place: the file keeps
+// its inode and every other byte.
+void writeInPlace(const std::filesystem::path& path, std::size_t offset, const std::vector<std::uint8_t>& bytes);
+
+// Another program writes a new file and renames it over `path`: another inode at the path.
+void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
 // The whole file, read in one go (readFile reads byte by byte, too slow for many full images).
 std::vector<std::uint8_t> readImage(const std::filesystem::path& path);
 
