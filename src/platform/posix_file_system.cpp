@@ -1,9 +1,12 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,27 +100,35 @@ std::string PosixFileSystem::currentDirectory() {
   return current.string();
 }
 
-std::string PosixFileSystem::driveOf(const std::string& path) {
-  std::string drive = driveOfPath(drives(), path);
-  return drive.empty() ? std::string("/") : drive;
-}
-
 std::error_code PosixFileSystem::list(const std::string& path, DirectoryListing& listing) {
-  namespace fs = std::filesystem;
-  std::error_code error;
+  DIR* directory = ::opendir(path.c_str());
+  if (directory == nullptr) return {errno, std::generic_category()};
+  const int directoryFd = ::dirfd(directory);
   DirectoryListing found;
-  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-    std::error_code statusError;
-    const fs::file_status status = it->status(statusError);
-    if (statusError) continue;
-    std::string name = it->path().filename().string();
-    if (fs::is_directory(status)) {
-      found.subdirectories.push_back(std::move(name));
-    } else if (fs::is_regular_file(status)) {
-      found.files.push_back(std::move(name));
+  int error = 0;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(directory);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat target {};
+      if (::fstatat(directoryFd, entry->d_name, &target, 0) != 0) continue;  // a dangling link, or gone
+      type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      found.subdirectories.emplace_back(name);
+    } else if (type == DT_REG) {
+      found.files.emplace_back(name);
     }
   }
-  if (error) return error;
+  ::closedir(directory);
+  if (error != 0) return {error, std::generic_category()};
   listing = std::move(found);
   return {};
 }

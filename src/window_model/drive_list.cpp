@@ -31,9 +31,11 @@ int DriveList::indexOf(std::string_view drive) const {
 }
 
 void DriveList::userPick(int index) {
-  if (!enabled() || !isEntry(index, m_entries.size()) || index == m_index) return;
-  m_index = index;
-  notify(Property::Position);
+  if (!enabled() || !isEntry(index, m_entries.size())) return;
+  if (index != m_index) {
+    m_index = index;
+    notify(Property::Position);
+  }
   run(onChange);
 }
 

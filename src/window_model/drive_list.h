@@ -33,8 +33,8 @@ class DriveList : public Control {
   // The index of the drive with that text, or -1.
   int indexOf(std::string_view drive) const;
 
-  // The user picks a drive: it becomes current and onChange runs. Picking the current drive
-  // again changes nothing and runs nothing.
+  // The user picks a drive: it becomes current and onChange runs, also when it was current
+  // already (a pick of the drive shown goes there again).
   void userPick(int index);
 
   Handler onChange;

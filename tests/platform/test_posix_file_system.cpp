@@ -111,7 +111,7 @@ TEST(OpenRomFileSystem, DrivesOfThisMachineAreRootFirstSortedAndReal) {
   }
 
   TempDir tmp;
-  const std::string drive = fileSystem.driveOf(tmp.str());
+  const std::string drive = driveOfPath(drives, tmp.str());
   EXPECT_NE(std::find(drives.begin(), drives.end(), drive), drives.end());
   EXPECT_EQ(tmp.str().rfind(drive == "/" ? std::string("/") : drive + "/", 0), 0u);
   EXPECT_EQ(fileSystem.currentDirectory(), fs::current_path().string());
