@@ -1,7 +1,7 @@
 // Speed of the Open ROM dialog's lists on the real file system, without any window: a directory
 // of 100,000 entries (half of them images) opened through the dialog's lists beside `ls`
-// listing the same directory, sorted, in the same run; and the dialog made and started in an
-// ordinary directory.
+// listing the same directory, sorted, in the same run; and the dialog made and started, or
+// shown again, in an ordinary directory.
 //
 // quillmoor_bench_open_rom [--entries=N] [benchmark flags]
 //   --entries=N   the big directory's number of entries (100000 unless told), for a quick run
@@ -109,6 +109,17 @@ void BM_DialogStartsInAnOrdinaryDirectory(benchmark::State& state) {
   require(files == bench::kOrdinaryImages, "the ordinary directory's images are not listed");
 }
 BENCHMARK(BM_DialogStartsInAnOrdinaryDirectory)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The dialog shown again in its ordinary directory: the drives and the directory read afresh.
+void BM_DialogShownAgainInAnOrdinaryDirectory(benchmark::State& state) {
+  Dialog shown(listingWorkspace().ordinary);
+  for (auto _ : state) {
+    shown.dialog.refresh();
+  }
+  require(shown.messages.shown.empty(), "showing the dialog again showed a message box");
+  require(shown.dialog.fileList.files().size() == bench::kOrdinaryImages, "the images are not listed");
+}
+BENCHMARK(BM_DialogShownAgainInAnOrdinaryDirectory)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 constexpr bench::Ratio kRatios[] = {
     {"big directory opened / ls of it, sorted", "BM_OpenBigDirectory", "BM_LsBigDirectory", 2},

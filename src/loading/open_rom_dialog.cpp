@@ -85,10 +85,8 @@ void OpenRomDialog::enter(std::string_view path) {
     directoryList.setPath(path);  // its Change moves the file list and the drive list
     return;
   }
-  const std::string selected = fileList.fileName();
-  directoryList.setPath(path);
-  fileList.showFiles(directoryList.path(), directoryList.listedFiles());
-  if (!selected.empty()) fileList.setSelected(fileList.indexOf(selected));
+  directoryList.setPath(path);  // read again: no Change handling
+  fileList.refreshFiles(directoryList.listedFiles());
   showDriveOfDirectory();
 }
 

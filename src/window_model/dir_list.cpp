@@ -46,6 +46,10 @@ void DirList::setPath(std::string_view path) {
       if (entries[i].path == before) highlighted = static_cast<int>(i);
     }
   }
+  if (!changed && entries == m_entries && highlighted == m_highlighted) {
+    m_listedFiles = std::move(listing.files);
+    return;
+  }
   std::string oldPath = std::exchange(m_path, std::move(target));
   std::vector<DirEntry> oldEntries = std::exchange(m_entries, std::move(entries));
   std::vector<std::string> oldFiles = std::exchange(m_listedFiles, std::move(listing.files));

@@ -24,6 +24,7 @@ struct DirEntry {
   std::string path;      // the directory's absolute path, in the form DirList::path() has
   int depth = 0;         // indent level: 0 for the root, one more for each level below it
   bool inChain = false;  // on the way from the root down to the current directory, both included
+  bool operator==(const DirEntry&) const = default;
 };
 
 // The directory list: a current directory, shown as the chain of directories from "/" down to
@@ -57,7 +58,7 @@ class DirList : public Control {
   // listing and highlight it had (notifying Entries again, running no handling) and the
   // exception passes on; so the path changes only when its Change handling completes. Setting
   // the path the list is already in reads it again, keeps the highlighted directory when it is
-  // still listed, and runs no Change handling.
+  // still listed, runs no Change handling, and notifies Entries only when they changed.
   void setPath(std::string_view path);
 
   // Empties the list, as before any path: no path, no entries, no listing. Runs no Change

@@ -7,6 +7,7 @@ namespace quillmoor {
 DriveList::DriveList(std::string name, Twips place) : Control(std::move(name), ControlKind::DriveList, place) {}
 
 void DriveList::setEntries(std::vector<std::string> drives) {
+  if (drives == m_entries) return;
   const std::string current = drive();
   m_entries = std::move(drives);
   m_index = current.empty() ? -1 : indexOf(current);

@@ -21,8 +21,8 @@ class DriveList : public Control {
   DriveList(std::string name, Twips place);
 
   const std::vector<std::string>& entries() const { return m_entries; }
-  // Replaces the drives. The current drive stays current when it is among them; otherwise
-  // there is none. Runs no Change handling.
+  // Replaces the drives (notifying Entries, unless they are the same). The current drive stays
+  // current when it is among them; otherwise there is none. Runs no Change handling.
   void setEntries(std::vector<std::string> drives);
 
   int index() const { return m_index; }  // -1: no current drive

@@ -30,6 +30,16 @@ void FileList::showFiles(std::string_view directoryPath, const std::vector<std::
   notify(Property::Entries);
 }
 
+void FileList::refreshFiles(const std::vector<std::string>& listedFiles) {
+  std::vector<std::string> files =
+      shownNames(listedFiles, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
+  if (files == m_files) return;
+  const std::string selected = fileName();
+  m_files = std::move(files);
+  m_selected = selected.empty() ? -1 : indexOf(selected);
+  notify(Property::Entries);
+}
+
 void FileList::clear() {
   m_files.clear();
   m_directory.clear();

@@ -46,6 +46,10 @@ class FileList : public Control {
   // the files among `listedFiles` that match the pattern and are not hidden, sorted once. No
   // file is selected (notifying Entries).
   void showFiles(std::string_view directoryPath, const std::vector<std::string>& listedFiles);
+  // The directory read again, from a new listing of it: the files are those of `listedFiles`
+  // as showFiles takes them, and the selected file stays selected when it is still among them
+  // (none is selected otherwise). Notifies Entries only when the files are not the same.
+  void refreshFiles(const std::vector<std::string>& listedFiles);
   // Empties the list, as before any directory (notifying Entries).
   void clear();
 

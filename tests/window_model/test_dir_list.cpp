@@ -179,8 +179,16 @@ TEST_F(DirListTest, SettingTheSamePathReadsItAgainAndKeepsTheHighlightedDirector
   EXPECT_EQ(list.highlighted(), entryIndex(list, "keep"));
   EXPECT_EQ(changes, 0);
 
+  bool told = false;
+  list.setObserver([&told](Property) { told = true; });
+  makeFiles(tmp.path(), {"second.sfc"});
+  list.setPath(tmp.str());  // the same directories: nothing to tell, the files taken in
+  EXPECT_FALSE(told);
+  EXPECT_EQ(list.listedFiles().size(), 2u);
+
   fs::remove(tmp / "keep");  // the highlighted directory is gone: the current one is highlighted
   list.setPath(tmp.str());
+  EXPECT_TRUE(told);
   EXPECT_EQ(list.highlighted(), list.currentIndex());
 }
 

@@ -41,6 +41,9 @@ TEST(DriveList, EveryPickRunsChangeAndTheProgramsSettingNone) {
   EXPECT_EQ(list.index(), 2);
   EXPECT_EQ(changes, 2);
 
+  told.clear();
+  list.setEntries({"/", "/media/a", "/media/b"});  // the same drives: nothing to tell
+  EXPECT_TRUE(told.empty());
   list.setEntries({"/", "/media/b"});  // the current drive stays current
   EXPECT_EQ(list.drive(), "/media/b");
   EXPECT_EQ(list.index(), 1);

@@ -78,6 +78,24 @@ TEST_F(FileListTest, ShowsTheMatchingFilesOfAListingAlreadyReadWithoutReadingAga
   EXPECT_EQ(list.fileName(), "");
 }
 
+TEST_F(FileListTest, ReadAgainItKeepsTheSelectedFileWhileItIsThereAndTellsOnlyOfChanges) {
+  list.showFiles(tmp.str(), {"a.smc", "b.smc"});
+  list.userSelect(1);
+  std::vector<Property> told;
+  list.setObserver([&told](Property property) { told.push_back(property); });
+
+  list.refreshFiles({"b.smc", "notes.txt", "a.smc"});
+  EXPECT_TRUE(told.empty()) << "the same files";
+  EXPECT_EQ(list.fileName(), "b.smc");
+  list.refreshFiles({"b.smc", "0.fig", "a.smc"});
+  EXPECT_EQ(list.files(), (std::vector<std::string>{"0.fig", "a.smc", "b.smc"}));
+  EXPECT_EQ(list.fileName(), "b.smc") << "still there, now at another place";
+  EXPECT_EQ(told, std::vector<Property>{Property::Entries});
+  list.refreshFiles({"B.SMC", "a.smc"});
+  EXPECT_EQ(list.selected(), -1) << "gone: only a file of another name is there";
+  EXPECT_EQ(list.directory(), tmp.str());
+}
+
 TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
   makeFiles(tmp.path(), {"a.smc"});
   list.setDirectory(tmp.str());
