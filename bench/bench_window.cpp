@@ -41,11 +41,11 @@
 #include "loading/image_loader.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/random_pick.h"
+#include "platform/posix_file_system.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
 #include "ratio_summary.h"
 #include "running_editor.h"
-#include "platform/posix_file_system.h"
 
 namespace quillmoor {
 namespace {

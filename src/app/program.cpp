@@ -76,7 +76,6 @@ void Program::end() {
   if (m_ended) return;
   m_ended = true;
   image.close();
-  files.closeAll();
   if (endObserver) endObserver();
 }
 

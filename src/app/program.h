@@ -1,4 +1,4 @@
-// The running editor: its files, the open image, the main window, the two dialogs (made when
+// The running editor: the open image, the main window, the two dialogs (made when
 // first needed) and the outside things it works through.
 #pragma once
 
@@ -9,7 +9,6 @@
 
 #include "app/wiring.h"
 #include "editor/main_window.h"
-#include "image/file_table.h"
 #include "image/open_image.h"
 #include "loading/image_loader.h"
 #include "window_model/message_boxes.h"
@@ -33,8 +32,7 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  FileTable files;
-  OpenImage image{files};
+  OpenImage image;
   MainWindow mainWindow;
   ImageLoader loader;
 

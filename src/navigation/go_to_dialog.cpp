@@ -6,8 +6,8 @@
 
 #include "editor/main_window.h"
 #include "image/table_geometry.h"
-#include "window_model/message_boxes.h"
 #include "text/utf8.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 

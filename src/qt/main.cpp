@@ -4,10 +4,10 @@
 #include "app/program.h"
 #include "app/program_directory.h"
 #include "navigation/random_pick.h"
+#include "platform/posix_file_system.h"
 #include "qt/application.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
-#include "platform/posix_file_system.h"
 
 int main(int argc, char* argv[]) {
   using namespace quillmoor;

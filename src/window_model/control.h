@@ -33,7 +33,7 @@ enum class ControlKind {
 };
 
 // What changed, as told to a control's observer.
-enum class Property { Text, Enabled, Visible, Entries, Position, Checked, Caption, Selection };
+enum class Property { Text, Enabled, Visible, Entries, Position, Checked, Selection };
 
 using Handler = std::function<void()>;
 

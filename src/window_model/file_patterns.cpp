@@ -1,6 +1,7 @@
 #include "window_model/file_patterns.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "text/utf8.h"
 
@@ -75,29 +76,13 @@ void sortIgnoringCase(std::vector<std::string>& names) {
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 std::string normalizeDirectory(std::string_view base, std::string_view path) {
-  std::vector<std::string_view> parts;
-  const auto addParts = [&parts](std::string_view text) {
-    while (!text.empty()) {
-      const std::size_t end = text.find('/');
-      const std::string_view part = text.substr(0, end);
-      if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      if (end == std::string_view::npos) break;
-      text.remove_prefix(end + 1);
-    }
-  };
-  if (path.empty() || path.front() != '/') addParts(base);
-  addParts(path);
-  if (parts.empty()) return "/";
-  std::string out;
-  for (std::string_view part : parts) {
-    out += '/';
-    out += part;
-  }
-  return out;
+  // From the root, then the base, then the path; an absolute part replaces what stands before it.
+  std::filesystem::path joined("/");
+  joined /= std::filesystem::path(base);
+  joined /= std::filesystem::path(path);
+  std::string normal = joined.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 std::vector<std::string> shownNames(const std::vector<std::string>& names,

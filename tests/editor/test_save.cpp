@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/save.h"
 #include "editor_harness.h"
 #include "image/record_layout.h"
+#include "record_model.h"
 #include "text/utf8.h"
 
 namespace quillmoor::testing {
@@ -34,7 +36,7 @@ std::vector<std::uint8_t> saveImage() {
   });
 }
 
-std::size_t at(int record, int k) { return static_cast<std::size_t>(1018774 + 17 * record + k - 1); }
+std::size_t at(int record, int k) { return model::byteAt(record, k); }
 
 // An editor with its own copy of saveImage loaded.
 class SaveTest : public ::testing::Test {
@@ -45,11 +47,24 @@ class SaveTest : public ::testing::Test {
     ASSERT_TRUE(h.messages.shown.empty());
   }
   std::vector<std::uint8_t> image() const { return readImage(h.imagePath()); }
-  // The user's text where the box takes input, the program's where it does not.
+  // The user's text where the box takes it whole, the program's where it does not.
   void put(TextBox& box, const std::string& text) {
-    if (!box.enabled() || !box.userEdit(text, characterCount(text))) box.setText(text);
+    const std::optional<TextBox::UserEdit> typed = box.fitUserEdit(text, characterCount(text));
+    if (!box.enabled() || !typed || typed->text != text || !box.userEdit(text, characterCount(text))) {
+      box.setText(text);
+    }
     ASSERT_EQ(box.text(), text);
   }
+  // The bytes +k of the record that the save writes, in the order it writes them, as the write
+  // hook sees them.
+  void watchWrites(int record) {
+    written.clear();
+    h.program.image.writeHook = [this, record](std::int64_t offset) {
+      written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
+      return std::error_code{};
+    };
+  }
+  std::vector<int> written;
 
   EditorHarness h;
   std::vector<std::uint8_t> original;
@@ -105,44 +120,30 @@ TEST_P(WhatASaveWrites, ExactlyTheAllowedBytesInOrderHoldingWhatTheFieldsSay) {
   put(h.window.itemData3, "3");
   put(h.window.itemData2, "44");
   put(h.window.itemData1, "bb");
+  watchWrites(c.record);
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
 
-  EXPECT_EQ(bytesToWrite(c.lockOn, h.window.typeSelector.position()), c.bytes) << "the order of the writes";
+  EXPECT_EQ(written, c.bytes) << "the bytes written, one write each, in order";
   std::vector<std::uint8_t> expected = original;
   for (const int k : c.bytes) {
     expected[at(c.record, k)] = static_cast<std::uint8_t>(k == 1 ? c.typeCode : kFieldBytes.at(k));
   }
   EXPECT_TRUE(sameBytes(expected, image()));
-
-  EXPECT_EQ(h.window.spriteHexStaging.text(), "039E");
-  EXPECT_EQ(h.window.spriteHighStaging.text(), "03");
-  EXPECT_EQ(h.window.spriteLowStaging.text(), "9E");
-  EXPECT_EQ(h.window.moveStaging.text(), "FF");
-  EXPECT_EQ(h.window.directionStaging.text(), "06");
-  EXPECT_EQ(h.window.typeStaging.text(), "0" + std::to_string(c.typeCode));
-  if (c.bytes.size() > 8) {
-    EXPECT_EQ(h.window.itemNumberStaging.text(), "C8");
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeAndLock, WhatASaveWrites, ::testing::ValuesIn(kWritten),
                          [](const ::testing::TestParamInfo<WhatIsWritten>& p) { return std::string(p.param.name); });
 
-TEST_F(SaveTest, StagesTheSpriteNumberAsFourHexDigitsSplitIntoItsBytes) {
+TEST_F(SaveTest, WritesTheSpriteNumberAsItsLowAndItsHighByte) {
   const struct {
     const char* typed;
-    const char* text7;
-    const char* text8;
-    const char* text9;
     int low;
     int high;
     const char* shownAgain;
   } cases[] = {
-      {"926", "039E", "03", "9E", 0x9E, 0x03, "926"}, {"0", "0000", "00", "00", 0x00, 0x00, "0"},
-      {"-1", "FFFF", "FF", "FF", 0xFF, 0xFF, "-1"},   {"5", "0005", "00", "05", 0x05, 0x00, "5"},
-      {"271", "010F", "01", "0F", 0x0F, 0x01, "271"}, {"16", "0010", "00", "10", 0x10, 0x00, "16"},
-      {"007", "0007", "00", "07", 0x07, 0x00, "7"},   {"266", "010A", "01", "0A", 0x0A, 0x01, "266"},
+      {"926", 0x9E, 0x03, "926"}, {"0", 0x00, 0x00, "0"},   {"-1", 0xFF, 0xFF, "-1"}, {"5", 0x05, 0x00, "5"},
+      {"271", 0x0F, 0x01, "271"}, {"16", 0x10, 0x00, "16"}, {"007", 0x07, 0x00, "7"}, {"266", 0x0A, 0x01, "266"},
   };
   std::vector<std::uint8_t> expected = original;
   for (const auto& c : cases) {
@@ -150,9 +151,6 @@ TEST_F(SaveTest, StagesTheSpriteNumberAsFourHexDigitsSplitIntoItsBytes) {
     h.show(kPerson);
     h.edit(h.window.spriteNumber, c.typed);
     h.save();
-    EXPECT_EQ(h.window.spriteHexStaging.text(), c.text7);
-    EXPECT_EQ(h.window.spriteHighStaging.text(), c.text8);
-    EXPECT_EQ(h.window.spriteLowStaging.text(), c.text9);
     expected[at(kPerson, 2)] = static_cast<std::uint8_t>(c.low);
     expected[at(kPerson, 3)] = static_cast<std::uint8_t>(c.high);
     EXPECT_TRUE(sameBytes(expected, image()));
@@ -185,21 +183,19 @@ TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
   std::vector<std::uint8_t> expected = original;
   const auto saveAndCheck = [&] {
     h.save();
-    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
     EXPECT_TRUE(sameBytes(expected, image()));
   };
   h.show(kPerson);
   const struct {
     const char* typed;
-    const char* text10;
     int byte;
-  } moves[] = {{"255", "FF", 255}, {"5", "5", 5}, {"0", "0", 0}, {"16", "10", 16}, {"010", "A", 10}};
+  } moves[] = {{"255", 255}, {"5", 5}, {"0", 0}, {"16", 16}, {"010", 10}};
   for (const auto& m : moves) {
     SCOPED_TRACE(std::string("move ") + m.typed);
     h.edit(h.window.moveNumber, m.typed);
     expected[at(kPerson, 5)] = static_cast<std::uint8_t>(m.byte);
     saveAndCheck();
-    EXPECT_EQ(h.window.moveStaging.text(), m.text10);
   }
   const struct {
     const char* typed;
@@ -214,21 +210,17 @@ TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
       saveAndCheck();
     }
   }
-  const int directionCodes[] = {0, 4, 2, 6};
-  const char* const directionTexts[] = {"00", "04", "02", "06"};
   for (int position = 0; position < 4; ++position) {
     SCOPED_TRACE("direction position " + std::to_string(position));
     h.window.directionSelector.userPick(position);
-    expected[at(kPerson, 4)] = static_cast<std::uint8_t>(directionCodes[position]);
+    expected[at(kPerson, 4)] = static_cast<std::uint8_t>(model::kDirectionCodes[position]);
     saveAndCheck();
-    EXPECT_EQ(h.window.directionStaging.text(), directionTexts[position]);
   }
   for (const int position : {2, 0}) {  // Object, Person: the lock keeps +14, +7, +8 out
     SCOPED_TRACE("type position " + std::to_string(position));
     h.window.typeSelector.userPick(position);
     expected[at(kPerson, 1)] = static_cast<std::uint8_t>(position + 1);
     saveAndCheck();
-    EXPECT_EQ(h.window.typeStaging.text(), "0" + std::to_string(position + 1));
   }
 }
 
@@ -318,12 +310,10 @@ TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
 }
 
 TEST_F(SaveTest, ASelectorWithNoEntryWritesTheRecordsOwnByteBack) {
-  // A save of an Object facing Left leaves "03" and "06" in the staging boxes.
+  // A save of an Object facing Left first, whose codes must not carry over to the next save.
   h.show(kObject);
   h.window.directionSelector.userPick(3);
   h.save();
-  ASSERT_EQ(h.window.typeStaging.text(), "03");
-  ASSERT_EQ(h.window.directionStaging.text(), "06");
   std::vector<std::uint8_t> expected = original;
   expected[at(kObject, 4)] = 6;
   ASSERT_TRUE(sameBytes(expected, image()));
@@ -358,23 +348,39 @@ TEST_F(SaveTest, ATypeOrDirectionPickedOnARecordWithNoneIsWritten) {
   EXPECT_TRUE(sameBytes(expected, image()));
 }
 
-TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
-  for (const char* text6 : {"F8B97", "", "0F8B96", "f8b96", "FF4A4", "F8B85"}) {
+TEST_F(SaveTest, WritesTheShownRecordWhateverTheOffsetBoxSays) {
+  std::vector<std::uint8_t> expected = original;
+  for (const char* text6 : {"F8B97", "", "0F8B96", "f8b96", "FF4A4", "F8B85", "F8B96"}) {
     SCOPED_TRACE(text6);
     h.show(kPerson);
     h.edit(h.window.moveNumber, "99");
-    h.window.offsetBox.setText(text6);
+    h.window.offsetBox.setText(text6);  // only the program can: the user never edits it
     h.save();
-    EXPECT_TRUE(sameBytes(original, image()));
+    expected[at(kPerson, 5)] = 99;
+    EXPECT_TRUE(sameBytes(expected, image())) << "the record shown, and no other place";
   }
+}
+
+TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
+  std::filesystem::resize_file(h.imagePath(), static_cast<std::uintmax_t>(at(kObject, 17)));  // record 2 cut short
+  h.show(kObject);
+  ASSERT_EQ(h.messages.shown.size(), 1u) << "the record cannot be read";
+  ASSERT_FALSE(h.window.shownRecord().has_value());
+  h.window.moveNumber.setText("98");
+  h.messages.shown.clear();
+  watchWrites(kObject);
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(h.filesOpen(), 1u) << "not even opened for writing";
 }
 
 TEST(SaveBeforeALoad, WritesNothing) {
   EditorHarness h;
   h.window.saveButton.userPress();
   saveRecord(h.window, h.program.image, h.messages);  // as if the button could be pressed
-  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
-  EXPECT_EQ(h.window.spriteHexStaging.text(), "Text7") << "nothing was staged";
+  EXPECT_EQ(h.filesOpen(), 0u);
+  EXPECT_TRUE(h.messages.shown.empty());
 }
 
 struct BrokenImage {
@@ -454,7 +460,7 @@ TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
   ASSERT_EQ(h.messages.shown.size(), 1u);
   EXPECT_EQ(h.messages.shown[0].text, h.imagePath().string() + GetParam().says);
   GetParam().check(h.imagePath());
-  EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()}) << "the save's open is closed";
+  EXPECT_EQ(h.filesOpen(), 1u) << "the save's open is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTheLoad, SaveToABrokenImage, ::testing::ValuesIn(kBroken),
@@ -490,7 +496,7 @@ class SaveFailingPartWay : public SaveTest {
   // Fails the writes numbered from `first` to `last` (1-based, counted from the save's first).
   void failWrites(int first, int last) {
     writes = 0;
-    h.program.files.writeFault = [this, first, last](std::int64_t) {
+    h.program.image.writeHook = [this, first, last](std::int64_t) {
       ++writes;
       return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device)
                                                : std::error_code{};
@@ -536,9 +542,9 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
                                             : "The " + std::to_string(failing - 1) +
                                                   " bytes written before it were put back: the record is as it was.";
     EXPECT_EQ(h.messages.texts(), std::vector<std::string>{head + tail});
-    EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()});
+    EXPECT_EQ(h.filesOpen(), 1u);
   }
-  h.program.files.writeFault = {};
+  h.program.image.writeHook = {};
   h.messages.shown.clear();
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";

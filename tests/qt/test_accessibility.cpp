@@ -279,9 +279,8 @@ void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribe
     QVERIFY2(seen > 3, qPrintable(view->objectName()));
     QCOMPARE(unread, QStringList());
   }
-  // The staging boxes lie outside the client area and have no widget; the outlines are paint.
-  for (const char* hidden :
-       {"Text7", "Text8", "Text9", "Text10", "Text15", "Text17", "Text19", "Shape1", "Shape2", "Shape3", "Shape4"}) {
+  // The outlines are paint, not widgets.
+  for (const char* hidden : {"Shape1", "Shape2", "Shape3", "Shape4"}) {
     QVERIFY2(loaded.main().findChild<QObject*>(hidden) == nullptr, hidden);
   }
 }

@@ -3,6 +3,7 @@
 // dialogs as top-level windows of their own, and names that are not plain text.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QComboBox>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "navigation/go_to_dialog.h"
 #include "qt/drop_down_list.h"
 #include "qt/icon.h"
+#include "qt/qt_text.h"
 #include "running_editor.h"
 #include "window_test_support.h"
 
@@ -67,6 +69,7 @@ class WindowTests : public QObject {
   void quitQuestionNoKeepsAndYesEnds();
   void closingTheMainWindowEndsAtOnce();
   void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
+  void aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget();
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
   void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
@@ -88,8 +91,6 @@ void WindowTests::startStateShowsGreyedFieldsAndMenus() {
     QVERIFY2(widget != nullptr, name);
     QVERIFY2(!widget->isEnabled(), name);
   }
-  // Staging boxes lie below the client area and have no widget.
-  QVERIFY(editor.mainChild<QLineEdit>("Text7") == nullptr);
   QCOMPARE(editor.mainChild<QLineEdit>("Text1")->geometry(), QRect(176, 32, 33, 19));
   QCOMPARE(editor.mainChild<QPushButton>("Command1")->toolTip(), QStringLiteral("Picks a random offset."));
   QCOMPARE(editor.mainChild<QLabel>("Label8")->text(), QStringLiteral("Other Item Data?"));
@@ -165,6 +166,56 @@ void WindowTests::typingStopsAtTheMaximumLengthButProgramTextStaysWhole() {
   QCOMPARE(text1->text(), QStringLiteral("98765"));
   QTest::keyClick(text1, Qt::Key_Backspace);
   QCOMPARE(editor.program.mainWindow.spriteNumber.text(), std::string("9876"));
+}
+
+// A character outside the Basic Multilingual Plane is one character to the model and two UTF-16
+// units to the widget: typed, pasted or selected, both stand at the same place in the text.
+void WindowTests::aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget() {
+  TempDir dir;
+  writeFile(dir / "game.sfc", makeImage());
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  auto* text1 = editor.mainChild<QLineEdit>("Text1");
+  TextBox& box = editor.program.mainWindow.spriteNumber;
+  const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two UTF-16 units
+  const std::string faceUtf8 = "\xF0\x9F\x98\x80";
+  const auto agree = [&](qsizetype widgetCaret, std::size_t modelCaret) {
+    QCOMPARE(toQString(box.text()), text1->text());
+    QCOMPARE(text1->cursorPosition(), widgetCaret);
+    QCOMPARE(box.selStart(), modelCaret);
+  };
+
+  text1->selectAll();
+  QApplication::clipboard()->setText(face);
+  text1->paste();
+  QTest::keyClick(text1, Qt::Key_1);
+  agree(3, 2);
+  text1->setCursorPosition(2);  // between the face and the 1
+  QTest::keyClick(text1, Qt::Key_X);
+  QCOMPARE(box.text(), faceUtf8 + "x1");
+  agree(3, 2);
+
+  text1->selectAll();
+  QTest::keyClick(text1, Qt::Key_1);
+  QApplication::clipboard()->setText(face + face + face);
+  text1->paste();  // three characters would pass the limit of 3: two are kept
+  QCOMPARE(box.text(), "1" + faceUtf8 + faceUtf8);
+  agree(5, 3);
+  text1->setCursorPosition(3);  // after the first face
+  QTest::keyClick(text1, Qt::Key_Backspace);
+  QCOMPARE(box.text(), "1" + faceUtf8);
+  agree(1, 1);
+  QApplication::clipboard()->setText(QStringLiteral("x") + face);
+  text1->paste();  // fills the box: the face that would pass the limit is cut where it was pasted
+  QCOMPARE(box.text(), "1x" + faceUtf8);
+  agree(2, 2);
+
+  box.setSelStart(2);  // the program selects the face
+  box.setSelLength(1);
+  QCOMPARE(text1->selectionStart(), 2);
+  QCOMPARE(text1->selectedText(), face);
+  box.setSelStart(3);
+  QCOMPARE(text1->cursorPosition(), 4);  // the end: after both units of the face
 }
 
 void WindowTests::wholeSessionThroughTheDialogs() {
