@@ -454,30 +454,26 @@ void AccessibilityTests::escClosesEitherDialogAsItsCloseBoxDoes() {
   Program& program = loaded.editor.program;
   // From each control that takes the focus, Esc destroys the dialog, as its close box does;
   // the next showing makes it afresh, in its start state.
-  for (const char* control : {"Text1", "Command1"}) {
-    QPointer<QWidget> goTo = &loaded.goTo();
-    QTest::keyClicks(goTo->findChild<QLineEdit*>("Text1"), "F8B");
-    QVERIFY(activate(*goTo));
-    auto* widget = goTo->findChild<QWidget*>(control);
+  const auto escapeFrom = [](QWidget& view, const char* control) {
+    QVERIFY(activate(view));
+    auto* widget = view.findChild<QWidget*>(control);
     widget->setFocus(Qt::TabFocusReason);
     QVERIFY2(widget->hasFocus(), control);
     QTest::keyClick(widget, Qt::Key_Escape);
-    QVERIFY2(program.goToDialog() == nullptr, control);
-    QVERIFY2(goTo.isNull() || !goTo->isVisible(), control);
+  };
+  for (const char* control : {"Text1", "Command1"}) {
+    QPointer<QWidget> goTo = &loaded.goTo();
+    QTest::keyClicks(goTo->findChild<QLineEdit*>("Text1"), "F8B");
+    escapeFrom(*goTo, control);
+    QVERIFY2(program.goToDialog() == nullptr && (goTo.isNull() || !goTo->isVisible()), control);
     QCOMPARE(loaded.goTo().findChild<QLineEdit*>("Text1")->text(), QString());
   }
   for (const char* control : {"File1", "Dir1", "Drive1", "Command1"}) {
     QPointer<QWidget> openRom = &loaded.openRom();
-    OpenRomDialog* dialog = program.openRomDialog();
-    dialog->directoryList.setPath((loaded.dir / "sub").string());
-    dialog->fileList.userSelect(0);
-    QVERIFY(activate(*openRom));
-    auto* widget = openRom->findChild<QWidget*>(control);
-    widget->setFocus(Qt::TabFocusReason);
-    QVERIFY2(widget->hasFocus(), control);
-    QTest::keyClick(widget, Qt::Key_Escape);
-    QVERIFY2(program.openRomDialog() == nullptr, control);
-    QVERIFY2(openRom.isNull() || !openRom->isVisible(), control);
+    program.openRomDialog()->directoryList.setPath((loaded.dir / "sub").string());
+    program.openRomDialog()->fileList.userSelect(0);
+    escapeFrom(*openRom, control);
+    QVERIFY2(program.openRomDialog() == nullptr && (openRom.isNull() || !openRom->isVisible()), control);
     loaded.openRom();
     QCOMPARE(program.openRomDialog()->directoryList.path(), loaded.dir.str());
     QCOMPARE(program.openRomDialog()->fileList.selected(), -1);

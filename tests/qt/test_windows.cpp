@@ -446,13 +446,8 @@ void WindowTests::listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce() {
 
 void WindowTests::dialogsHaveNoOwnerAndAreNotModal() {
   TempDir dir;
-  writeFile(dir / "game.sfc", makeImage());
   RunningEditor editor(runningProgramDirectory());
-  editor.program.loadImage(dir.str(), "game.sfc");
-  editor.program.showGoToDialog();
-  editor.program.showOpenRomDialog();
-  QWidget* goTo = editor.binding.dialogView(*editor.program.goToDialog());
-  QWidget* openRom = editor.binding.dialogView(*editor.program.openRomDialog());
+  const auto [goTo, openRom] = loadAndShowBothDialogs(editor, dir.path());
   for (QWidget* view : {goTo, openRom}) {
     QVERIFY(QTest::qWaitForWindowExposed(view));
     const QString name = view->objectName();

@@ -15,9 +15,9 @@
 
 #include "app/program_directory.h"
 #include "fixtures.h"
-#include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
 #include "running_editor.h"
+#include "window_test_support.h"
 
 using namespace quillmoor;
 using namespace quillmoor::testing;
@@ -66,14 +66,11 @@ class X11WindowTests : public QObject {
 
 void X11WindowTests::noWindowHasAnOwnerAndOnlyGoToStaysOutOfTheTaskBar() {
   TempDir dir;
-  writeFile(dir / "game.sfc", makeImage());
   RunningEditor editor(runningProgramDirectory());
-  editor.program.loadImage(dir.str(), "game.sfc");
-  editor.program.showGoToDialog();
-  editor.program.showOpenRomDialog();
+  const DialogViews views = loadAndShowBothDialogs(editor, dir.path());
   QWidget& main = editor.main();
-  QWidget& goTo = *editor.binding.dialogView(*editor.program.goToDialog());
-  QWidget& openRom = *editor.binding.dialogView(*editor.program.openRomDialog());
+  QWidget& goTo = *views.goTo;
+  QWidget& openRom = *views.openRom;
   const xcb_atom_t transientFor = XCB_ATOM_WM_TRANSIENT_FOR;
   const xcb_atom_t state = atom("_NET_WM_STATE");
   const xcb_atom_t skipTaskBar = atom("_NET_WM_STATE_SKIP_TASKBAR");
