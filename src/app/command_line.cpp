@@ -43,6 +43,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         return misuse("unknown option '" + argument + "'");
       }
+    } else if (argument.empty()) {
+      return misuse("the IMAGE argument is empty");
     } else if (commandLine.image) {
       return misuse("one image at a time: '" + *commandLine.image + "' and '" + argument + "' were given");
     } else {

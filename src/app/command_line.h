@@ -36,8 +36,8 @@ struct CommandLine {
 // "-V"/"--version" decide the request as soon as they are met, as does the first unknown
 // option or a second image; so "--help --x" asks for help and "--x --help" is a misuse. "--"
 // ends the options: every argument after it is an image, whatever it starts with. Any other
-// argument that starts with '-' and is longer than "-" is an option; the rest (also "-" and
-// the empty argument) are images.
+// argument that starts with '-' and is longer than "-" is an option; the rest (also "-") are
+// images, except the empty argument, which names no file and is a misuse when it is met.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 CommandLine parseCommandLine(int argc, const char* const argv[]);  // argv[0] is the program's name
 

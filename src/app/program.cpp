@@ -45,8 +45,13 @@ void Program::showOpenRomDialog() {
     wireOpenRomDialog(*m_openRomDialog, m_guard);
     m_openRomDialog->start(m_openRomStartDirectory);
     if (dialogObserver) dialogObserver(*m_openRomDialog, true);
+    m_openRomDialog->show();
+    return;
   }
+  // Shown again: what it lists is read afresh, over the shown dialog, so that a message about a
+  // directory that is gone comes up in front of the lists that replace it.
   m_openRomDialog->show();
+  m_openRomDialog->refresh();
 }
 
 void Program::closeGoToDialog() {

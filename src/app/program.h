@@ -42,6 +42,8 @@ class Program {
   OpenRomDialog* openRomDialog() const { return m_openRomDialog.get(); }
 
   // File, Load and Tools, GoTo: make the dialog if needed, show it or bring it to the front.
+  // An Open ROM dialog made before then reads its drives and directory again
+  // (OpenRomDialog::refresh).
   void showGoToDialog();
   void showOpenRomDialog();
   // The user closed a dialog with its close box: it is destroyed.

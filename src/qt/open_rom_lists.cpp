@@ -35,6 +35,9 @@ int selectedRow(const QListWidget* list) {
 QListWidget* makeList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every row is one line of one height (names show on one line): the list measures none of
+  // them, so that a directory of 50,000 images lays out in a moment.
+  list->setUniformItemSizes(true);
   return list;
 }
 constexpr int kIndentPixels = 8;
@@ -50,7 +53,7 @@ class IndentDelegate : public QStyledItemDelegate {
 };
 
 BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
-  QComboBox* combo = makeDropDownList(drives.entries(), drives.index(), parent);
+  QComboBox* combo = makeDropDownList(drives.entries(), drives.index(), parent, EntryListModel::Shown::AsName);
   const auto sync = [&drives, combo] {
     const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(drives.index());
@@ -101,9 +104,9 @@ BoundWidget makeDirList(DirList& dirs, OpenRomDialog& dialog, QWidget* parent) {
       list,
       [&dirs, list] {
         for (const DirEntry& entry : dirs.entries()) {
-          auto* item = new QListWidgetItem(toQString(entry.name), list);
+          auto* item = new QListWidgetItem(shownName(entry.name), list);
           item->setData(kDepthRole, entry.depth);
-          item->setToolTip(toQString(entry.path));
+          item->setToolTip(shownName(entry.path));
         }
       },
       [&dirs] { return dirs.highlighted(); }, [&dirs](int row) { dirs.userHighlight(row); });
@@ -116,7 +119,10 @@ BoundWidget makeFileList(FileList& files, QWidget* parent) {
   return mirrorList(
       list,
       [&files, list] {
-        for (const std::string& name : files.files()) list->addItem(toQString(name));
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(files.files().size()));
+        for (const std::string& name : files.files()) names.append(shownName(name));
+        list->addItems(names);
       },
       [&files] { return files.selected(); }, [&files](int row) { files.userSelect(row); });
 }

@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <string>
 
+#include "text/utf8.h"
+
 namespace quillmoor {
 
 inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
 inline std::string fromQString(const QString& text) { return text.toStdString(); }
+// A file's, directory's or drive's name (any bytes) as it is shown: escapedName().
+inline QString shownName(const std::string& name) { return toQString(escapedName(name)); }
 
 // Carets and selections cross in characters (code points), as the model counts them; a
 // QString counts UTF-16 units, two for a character outside the Basic Multilingual Plane.

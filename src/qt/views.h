@@ -52,10 +52,12 @@ class DialogView : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::function<void()> m_onClose;
   bool m_isDialog;
+  bool m_escapeCloses;
   std::unique_ptr<ControlWidgets> m_widgets;
 };
 
@@ -84,10 +86,12 @@ class Binding {
   std::map<Window*, DialogView*, std::less<>> m_dialogs;
 };
 
-// The window-system flags for a window's border, buttons and place in the task bar.
+// The window-system flags for a window's border and buttons: a top-level window with no owner.
 Qt::WindowFlags windowFlagsFor(const Window& window);
 
-// Mirrors a window's visibility on its view: shown (and brought to the front) or hidden.
+// Mirrors a window's visibility on its view: shown (and brought to the front) or hidden. A
+// window that is not in the task bar asks to be kept out of it before each showing
+// (keepOutOfTaskBar).
 void followVisibility(Window& window, QWidget* view);
 
 }  // namespace quillmoor

@@ -59,12 +59,16 @@ bool matchesPattern(std::string_view name, std::string_view patterns) {
 }
 
 void sortIgnoringCase(std::vector<std::string>& names) {
+  // One pass over the two names: the first letter that differs but for case decides, then the
+  // length, and names equal but for case go in byte order.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                   [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
-    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                                      [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
-    if (less || greater) return less;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      const char x = lowerAscii(a[i]);
+      const char y = lowerAscii(b[i]);
+      if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
   });
 }

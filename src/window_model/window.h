@@ -43,6 +43,8 @@ class Window {
   bool minMaxButtons = false;
   bool inTaskBar = true;
   bool isDialog = false;  // a screen reader meets it as a dialog; its caption is its name
+  // Esc anywhere in the window does what its close box does; no other key closes it.
+  bool escapeCloses = false;
 
   bool visible() const { return m_visible; }
   // Shows the window, or brings it to the front when it is already shown.

@@ -70,7 +70,11 @@ TEST(CommandLineParse, EachArgumentListAsksForOneThing) {
        std::nullopt,
        "one image at a time: 'a.sfc' and 'b.sfc' were given"},
       {"a lone dash is an image", {"-"}, Request::Start, "-", ""},
-      {"an empty argument is an image", {""}, Request::Start, "", ""},
+      {"an empty argument names no image", {""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument after --", {"--", ""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument met before help", {"", "--help"}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument after an image", {"a.sfc", ""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"help met before an empty argument", {"--help", ""}, Request::Help, std::nullopt, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.edge);

@@ -160,6 +160,26 @@ TEST(Dialogs, TheOpenRomDialogIsMadeOnFirstNeedKeptWhileHiddenAndMadeAfreshAfter
   EXPECT_TRUE(h.program.openRomDialog()->visible());
 }
 
+TEST(Dialogs, TheOpenRomDialogShownAgainListsWhatIsThereNow) {
+  EditorHarness h;
+  writeText(h.romDir / "first.sfc", "x");
+  h.program.setOpenRomStartDirectory(h.romDir.string());
+  h.window.loadItem.userChoose();
+  OpenRomDialog& dialog = *h.program.openRomDialog();
+  ASSERT_EQ(dialog.fileList.files(), std::vector<std::string>{"first.sfc"});
+  dialog.fileList.userSelect(0);
+  dialog.hide();
+  writeText(h.romDir / "second.smc", "x");
+  h.window.loadItem.userChoose();
+  EXPECT_TRUE(dialog.visible());
+  EXPECT_EQ(dialog.fileList.files(), (std::vector<std::string>{"first.sfc", "second.smc"}));
+  EXPECT_EQ(dialog.fileList.fileName(), "first.sfc");
+  writeText(h.romDir / "third.fig", "x");
+  h.window.loadItem.userChoose();  // while it is shown: brought to the front, read again
+  EXPECT_EQ(dialog.fileList.files().size(), 3u);
+  EXPECT_TRUE(h.messages.shown.empty());
+}
+
 TEST(Dialogs, TheBindingIsToldWhenADialogIsMadeAndDestroyed) {
   EditorHarness h;
   std::vector<std::string> told;

@@ -37,6 +37,12 @@ run("unknown long option" 2 "" "quillmoor: unknown option '--bogus'${misuse_end}
 run("unknown short option" 2 "" "quillmoor: unknown option '-x'${misuse_end}" ${no_display} "${PROGRAM}" -x game.sfc)
 run("two images" 2 "" "quillmoor: one image at a time: 'a\\.sfc' and 'b\\.sfc' were given${misuse_end}"
     ${no_display} "${PROGRAM}" a.sfc b.sfc)
+# An empty image argument names no file: a misuse, found before any display is needed. (A
+# list drops empty elements, so a shell passes the empty argument on.)
+run("empty image" 2 "" "quillmoor: the IMAGE argument is empty${misuse_end}"
+    ${no_display} sh -c "exec \"$0\" ''" "${PROGRAM}")
+run("empty image after --" 2 "" "quillmoor: the IMAGE argument is empty${misuse_end}"
+    ${no_display} sh -c "exec \"$0\" -- ''" "${PROGRAM}")
 
 # No display: one line and status 1, never Qt's abort, with or without an image to open.
 set(no_display_line "quillmoor: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n")

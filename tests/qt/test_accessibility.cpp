@@ -1,6 +1,6 @@
 // The windows as a screen reader and a keyboard user meet them: each control's role, name,
 // relations and state read through Qt's accessibility interfaces, the tree a screen reader
-// walks, Enter on the buttons and in the text boxes, Esc, and the Tab order.
+// walks, Enter on the buttons and in the text boxes, Esc in the windows, and the Tab order.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -232,7 +233,8 @@ class AccessibilityTests : public QObject {
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
   void enterPressesTheFocusedButton();
-  void enterInATextBoxOrAListAndEscPressNothing();
+  void enterInATextBoxOrAListAndEscInTheMainWindowPressNothing();
+  void escClosesEitherDialogAsItsCloseBoxDoes();
   void enterInTheDirectoryListOpensTheDirectory();
   void enterInTheQuitQuestionAnswersYes();
 };
@@ -395,7 +397,7 @@ void AccessibilityTests::enterPressesTheFocusedButton() {
   }
 }
 
-void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
+void AccessibilityTests::enterInATextBoxOrAListAndEscInTheMainWindowPressNothing() {
   LoadedEditor loaded(kItem, false);  // the lock off: every box but Offset takes the focus
   QWidget& goTo = loaded.goTo();
   QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");  // GO TO IT! would find it
@@ -412,6 +414,7 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
       presses.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
   }
+  // Esc goes to the main window's controls only: in a dialog it closes the dialog.
   const auto keysOn = [&](QWidget& window, QWidget* widget, bool enter) {
     QVERIFY(activate(window));
     widget->setFocus(Qt::TabFocusReason);
@@ -419,7 +422,7 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
     if (enter) {
       for (const EnterKey& key : kEnterKeys) QTest::keyClick(widget, key.key, key.modifiers);
     }
-    QTest::keyClick(widget, Qt::Key_Escape);
+    if (&window == &loaded.main()) QTest::keyClick(widget, Qt::Key_Escape);
   };
   int boxesTried = 0;
   for (QWidget* window : {&loaded.main(), &goTo}) {
@@ -444,6 +447,39 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
   QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 7);
   QCOMPARE(loaded.editor.program.goToDialog()->offsetText.text(), std::string("FF493"));
   QVERIFY(readFile(loaded.dir / "demo.sfc") == image);
+}
+
+void AccessibilityTests::escClosesEitherDialogAsItsCloseBoxDoes() {
+  LoadedEditor loaded;
+  Program& program = loaded.editor.program;
+  // From each control that takes the focus, Esc destroys the dialog, as its close box does;
+  // the next showing makes it afresh, in its start state.
+  const auto escapeFrom = [](QWidget& view, const char* control) {
+    QVERIFY(activate(view));
+    auto* widget = view.findChild<QWidget*>(control);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY2(widget->hasFocus(), control);
+    QTest::keyClick(widget, Qt::Key_Escape);
+  };
+  for (const char* control : {"Text1", "Command1"}) {
+    QPointer<QWidget> goTo = &loaded.goTo();
+    QTest::keyClicks(goTo->findChild<QLineEdit*>("Text1"), "F8B");
+    escapeFrom(*goTo, control);
+    QVERIFY2(program.goToDialog() == nullptr && (goTo.isNull() || !goTo->isVisible()), control);
+    QCOMPARE(loaded.goTo().findChild<QLineEdit*>("Text1")->text(), QString());
+  }
+  for (const char* control : {"File1", "Dir1", "Drive1", "Command1"}) {
+    QPointer<QWidget> openRom = &loaded.openRom();
+    program.openRomDialog()->directoryList.setPath((loaded.dir / "sub").string());
+    program.openRomDialog()->fileList.userSelect(0);
+    escapeFrom(*openRom, control);
+    QVERIFY2(program.openRomDialog() == nullptr && (openRom.isNull() || !openRom->isVisible()), control);
+    loaded.openRom();
+    QCOMPARE(program.openRomDialog()->directoryList.path(), loaded.dir.str());
+    QCOMPARE(program.openRomDialog()->fileList.selected(), -1);
+  }
+  QVERIFY(!program.ended());
+  QVERIFY(loaded.main().isVisible());
 }
 
 void AccessibilityTests::enterInTheDirectoryListOpensTheDirectory() {

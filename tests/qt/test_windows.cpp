@@ -1,5 +1,6 @@
 // The editor on real widgets: the main window's start state and menus, the quit question,
-// typing limits, and a whole session through the Open ROM dialog, the save and the GoTo dialog.
+// typing limits, a whole session through the Open ROM dialog, the save and the GoTo dialog, the
+// dialogs as top-level windows of their own, and names that are not plain text.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -73,6 +74,8 @@ class WindowTests : public QObject {
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
   void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
+  void dialogsHaveNoOwnerAndAreNotModal();
+  void namesShowDistinctlyOnOneRowAndOpenByTheirBytes();
 };
 
 void WindowTests::startStateShowsGreyedFieldsAndMenus() {
@@ -469,6 +472,65 @@ void WindowTests::listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce() {
   QCOMPARE(window.recordSelector.position(), clicked + 1);
   QCOMPARE(combo1->currentIndex(), clicked + 1);
   QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QString::fromStdString(offsetText(clicked + 1)));
+}
+
+void WindowTests::dialogsHaveNoOwnerAndAreNotModal() {
+  TempDir dir;
+  RunningEditor editor(runningProgramDirectory());
+  const auto [goTo, openRom] = loadAndShowBothDialogs(editor, dir.path());
+  for (QWidget* view : {goTo, openRom}) {
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const QString name = view->objectName();
+    // A plain top-level window: Qt gives a tool window or a dialog an owner on X11.
+    QCOMPARE(name + " " + QString::number(view->windowType()), name + " " + QString::number(Qt::Window));
+    QVERIFY2(view->parentWidget() == nullptr, qPrintable(name));
+    QVERIFY2(view->windowHandle()->transientParent() == nullptr, qPrintable(name));
+    QVERIFY2(!view->isModal(), qPrintable(name));
+  }
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  // GoTo: a close box only, a fixed size; Open ROM: sizable, with minimise and maximise.
+  QVERIFY(goTo->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!goTo->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QCOMPARE(goTo->minimumSize(), goTo->maximumSize());
+  QVERIFY(openRom->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint) ||
+          !openRom->windowFlags().testFlag(Qt::CustomizeWindowHint));
+  // The main window stays usable beside them.
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command1"), Qt::LeftButton);
+  QVERIFY(goTo->isVisible() && openRom->isVisible());
+}
+
+void WindowTests::namesShowDistinctlyOnOneRowAndOpenByTheirBytes() {
+  TempDir dir;
+  const std::string undecodable = "\xFF\xFE.sfc";
+  const std::string replacements = "\xEF\xBF\xBD\xEF\xBF\xBD.sfc";
+  const std::string withBackslash = "\\xFF\\xFE.sfc";
+  const std::string twoLines = "two\nlines.smc";
+  for (const std::string& name : {undecodable, replacements, withBackslash, twoLines, std::string("plain.fig")}) {
+    writeText(dir.path() / name, "x");
+  }
+  std::filesystem::create_directory(dir.path() / "caf\xE9");
+  const WorkingDirectory working(dir.path());
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.showOpenRomDialog();
+  QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  auto* files = dialog->findChild<QListWidget*>("File1");
+  QStringList shown;
+  for (int row = 0; row < files->count(); ++row) shown << files->item(row)->text();
+  const QString replacement(QChar::ReplacementCharacter);
+  QCOMPARE(shown, (QStringList{replacement + replacement + ".sfc", "\\xFF\\xFE.sfc", "\\\\xFF\\\\xFE.sfc",
+                               "plain.fig", "two\\nlines.smc"}));
+  const int rowHeight = files->visualItemRect(files->item(0)).height();
+  for (int row = 0; row < files->count(); ++row) QCOMPARE(files->visualItemRect(files->item(row)).height(), rowHeight);
+  auto* dirs = dialog->findChild<QListWidget*>("Dir1");
+  QVERIFY(!dirs->findItems("caf\\xE9", Qt::MatchExactly).isEmpty());
+  screenshot(*dialog, "open-rom-dialog-odd-names");
+
+  // A click selects the file by its own bytes.
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
+  QCOMPARE(editor.program.openRomDialog()->fileList.fileName(), undecodable);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  QCOMPARE(editor.program.openRomDialog()->fileList.fileName(), replacements);
 }
 
 QTEST_MAIN(WindowTests)
