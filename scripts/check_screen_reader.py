@@ -81,12 +81,12 @@ def typed(text):
     return lambda: xdotool("type", "--delay", "120", text)
 
 
-def then(*actions):
-    def run():
-        for action in actions:
-            action()
-            time.sleep(SETTLE)
-    return run
+def drive_of(path):
+    """The mount point that holds path: the drive the Open ROM dialog starts on there."""
+    path = os.path.realpath(path)
+    while not os.path.ismount(path):
+        path = os.path.dirname(path)
+    return path
 
 
 # What Orca says with its default settings; the phrases a step expects, each found among the
@@ -117,12 +117,19 @@ def steps():
         ("Tab to the second event flag byte", key("Tab"), ["Event Flag, byte +8 text."]),
         ("Tab to the direction selector", key("Tab"), ["Dir? combo box."]),
         ("Tab to Random Offset", key("Tab"), ["Random Offset push button.", "Picks a random offset."]),
+        # Orca presents a change of the check mark only on the item it is on, and Qt 6.4 has no
+        # other way to announce it: Ctrl+L is silent, the menu tells the lock's state.
         ("Safety Lock off (Ctrl+L)", key("ctrl+l"), []),
         ("Safety Lock on (Ctrl+L)", key("ctrl+l"), []),
-        ("File, Load", alt_menu("Down", "Return"), ["Open ROM dialog.", "Files list"]),
+        ("Tools, down to Safety Lock?", alt_menu("Right", "Down", "Down"), ["Safety Lock? checked."]),
+        ("Safety Lock? chosen (Return)", key("Return"), []),
+        # Qt 6.4 does not tell that the item can be checked, so Orca says nothing of it unchecked.
+        ("Tools, down to Safety Lock? again", alt_menu("Right", "Down", "Down"), ["Safety Lock?"]),
+        ("Safety Lock? chosen again (Return)", key("Return"), []),
+        ("File, Load", alt_menu("Down", "Return"), ["Open ROM dialog.", "Files.", "No file selected."]),
         ("Down in the file list", key("Down"), ["demo.sfc"]),
-        ("Tab to the directory list", key("Tab"), ["Directories list"]),
-        ("Tab to the drive list", key("Tab"), ["Drives combo box."]),
+        ("Tab to the directory list", key("Tab"), ["Directories.", os.path.basename(os.getcwd()) + "."]),
+        ("Tab to the drive list", key("Tab"), ["Drives combo box. " + drive_of(os.getcwd())]),
         ("Tab to OPEN", key("Tab"), ["OPEN push button."]),
     ]
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -334,8 +335,34 @@ QAccessibleInterface* binding(const QString& className, QObject* object) {
   return nullptr;
 }
 
+// Reports the view's current row once the focus has settled on the view.
+class CurrentRowOnFocus : public QObject {
+ public:
+  explicit CurrentRowOnFocus(QAbstractItemView& view) : QObject(&view), m_view(view) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    // Qt tells of the focused view after the view has handled its focus event: the row is told
+    // of after that, from the event loop.
+    if (event->type() == QEvent::FocusIn) QMetaObject::invokeMethod(this, &CurrentRowOnFocus::report, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  void report() {
+    const QModelIndex current = m_view.currentIndex();
+    if (!QAccessible::isActive() || !m_view.hasFocus() || !current.isValid()) return;
+    QAccessibleEvent event(&m_view, QAccessible::Focus);
+    event.setChild(current.row());  // a list's rows are its accessible children, in order
+    QAccessible::updateAccessibility(&event);
+  }
+
+  QAbstractItemView& m_view;
+};
+
 }  // namespace
 
 void installAccessibleWidgets() { QAccessible::installFactory(binding); }
+
+void readCurrentRowOnFocus(QAbstractItemView& view) { view.installEventFilter(new CurrentRowOnFocus(view)); }
 
 }  // namespace quillmoor

@@ -14,9 +14,16 @@
 // reported as the focused entry of its list, as an open list reports it.
 #pragma once
 
+class QAbstractItemView;
+
 namespace quillmoor {
 
 // Installs the interfaces; Qt keeps a factory once however often it is installed.
 void installAccessibleWidgets();
+
+// Makes a list view tell a screen reader its current row each time the view takes the focus,
+// after Qt has told of the view itself (Qt tells of a row only when the current row changes,
+// and a reader does not look for the current row of a focused list by itself).
+void readCurrentRowOnFocus(QAbstractItemView& view);
 
 }  // namespace quillmoor
