@@ -3,8 +3,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
@@ -251,9 +251,11 @@ class DropDownListInterface : public QAccessibleWidget, public QAccessibleTextIn
       : QAccessibleWidget(combo, QAccessible::ComboBox), m_entries(new EntryListInterface(combo)) {
     m_entriesId = QAccessible::registerAccessibleInterface(m_entries);
     // Made once for the combo box, the first time a reader asks for it, and deleted with it;
-    // the connection goes with the combo box.
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [entries = m_entries] {
-      entries->reportCurrentEntry();
+    // the connection goes with the combo box, and finds the interface Qt holds for it then.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
+      if (auto* self = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(combo))) {
+        self->m_entries->reportCurrentEntry();
+      }
     });
   }
   ~DropDownListInterface() override { QAccessible::deleteAccessibleInterface(m_entriesId); }
@@ -343,7 +345,9 @@ class CurrentRowOnFocus : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     // Qt tells of the focused view after the view has handled its focus event: the row is told
     // of after that, from the event loop.
-    if (event->type() == QEvent::FocusIn) QMetaObject::invokeMethod(this, &CurrentRowOnFocus::report, Qt::QueuedConnection);
+    if (event->type() == QEvent::FocusIn) {
+      QMetaObject::invokeMethod(this, &CurrentRowOnFocus::report, Qt::QueuedConnection);
+    }
     return false;
   }
 

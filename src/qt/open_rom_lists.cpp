@@ -32,8 +32,9 @@ void showSelectedRow(QListWidget* list, const Control& control, int row) {
       list->setCurrentIndex(QModelIndex());
     }
   }
-  const bool none = list->currentRow() < 0;
-  list->setAccessibleDescription(toQString(none ? control.accessibleNothingSelected() : control.accessibleDescription()));
+  const std::string& description =
+      list->currentRow() < 0 ? control.accessibleNothingSelected() : control.accessibleDescription();
+  list->setAccessibleDescription(toQString(description));
 }
 
 int selectedRow(const QListWidget* list) {

@@ -314,7 +314,9 @@ void AccessibilityTests::textBoxesAndSelectorsReadTheirValuesWhole() {
                    {&loaded.main(), "Combo2", "Item"},
                    {&loaded.main(), "Combo3", "Down"},  // direction code 4
                    {&openRom, "Drive1", toQString(dialog.driveList.drive())}};
-  for (const auto& selector : selectors) expectWholeText(selector.view->findChild<QWidget*>(selector.name), selector.entry);
+  for (const auto& selector : selectors) {
+    expectWholeText(selector.view->findChild<QWidget*>(selector.name), selector.entry);
+  }
   window.recordSelector.setPosition(1581);
   expectWholeText(loaded.main().findChild<QWidget*>("Combo1"), toQString(window.recordSelector.entries()[1581]));
   window.typeSelector.setPosition(-1);
@@ -372,7 +374,9 @@ void AccessibilityTests::aSelectorsEntriesAreItsOneChildTheCurrentFocused() {
     }
     return items;
   };
-  const auto item = [](const char* text) { return QString("%1 %2").arg(static_cast<int>(QAccessible::ListItem)).arg(text); };
+  const auto item = [](const char* text) {
+    return QString("%1 %2").arg(static_cast<int>(QAccessible::ListItem)).arg(text);
+  };
   QCOMPARE(read(), (QStringList{item("Person"), item("Item focused selected"), item("Object")}));
   QTest::keyClick(type, Qt::Key_Down);  // the entry a reader is told of as focused
   QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused selected")}));
