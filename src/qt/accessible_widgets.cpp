@@ -136,16 +136,31 @@ class TextBoxInterface : public QAccessibleWidget,
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
-// One entry of a drop-down list: a list item named by the entry's text, in the list of the
-// drop-down list's entries.
-class EntryInterface : public QAccessibleInterface {
+// What the parts of a drop-down list's reading below share: they are no objects of their own,
+// lie where the combo box lies, and take no text from a reader.
+class DropDownPart : public QAccessibleInterface {
  public:
-  EntryInterface(QComboBox* combo, int row) : m_combo(combo), m_row(row) {}
+  explicit DropDownPart(QComboBox* combo) : m_combo(combo) {}
 
-  bool isValid() const override { return !m_combo.isNull() && m_row < m_combo->count(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return m_combo.isNull() ? nullptr : m_combo->window()->windowHandle(); }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    return m_combo.isNull() ? QRect() : QRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
+  }
+
+ protected:
+  QPointer<QComboBox> m_combo;
+};
+
+// One entry of a drop-down list: a list item named by the entry's text, in the list of the
+// drop-down list's entries.
+class EntryInterface : public DropDownPart {
+ public:
+  EntryInterface(QComboBox* combo, int row) : DropDownPart(combo), m_row(row) {}
+
+  bool isValid() const override { return !m_combo.isNull() && m_row < m_combo->count(); }
   // The list of entries: the drop-down list's one child.
   QAccessibleInterface* parent() const override {
     QAccessibleInterface* combo = m_combo.isNull() ? nullptr : QAccessible::queryAccessibleInterface(m_combo.data());
@@ -156,10 +171,6 @@ class EntryInterface : public QAccessibleInterface {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name && isValid() ? m_combo->itemText(m_row) : QString();
-  }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    return m_combo.isNull() ? QRect() : QRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
   }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
@@ -180,24 +191,20 @@ class EntryInterface : public QAccessibleInterface {
   int row() const { return m_row; }
 
  private:
-  QPointer<QComboBox> m_combo;
   int m_row;
 };
 
 // The entries of a drop-down list, as the one child of the drop-down list: each entry the
 // user moves to while the list is closed takes a reader's focus, as the entries of the open
 // list do (the open list reports its own entries), so that each is read.
-class EntryListInterface : public QAccessibleInterface {
+class EntryListInterface : public DropDownPart {
  public:
-  explicit EntryListInterface(QComboBox* combo) : m_combo(combo) {}
+  explicit EntryListInterface(QComboBox* combo) : DropDownPart(combo) {}
   ~EntryListInterface() override {
     for (const auto& [row, id] : m_entries) QAccessible::deleteAccessibleInterface(id);
   }
 
   bool isValid() const override { return !m_combo.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return m_combo.isNull() ? nullptr : m_combo->window()->windowHandle(); }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessibleInterface* parent() const override {
     return m_combo.isNull() ? nullptr : QAccessible::queryAccessibleInterface(m_combo.data());
   }
@@ -210,10 +217,6 @@ class EntryListInterface : public QAccessibleInterface {
     return item != nullptr && item->parent() == this && item->isValid() ? item->row() : -1;
   }
   QString text(QAccessible::Text) const override { return {}; }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    return m_combo.isNull() ? QRect() : QRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
-  }
   QAccessible::Role role() const override { return QAccessible::PopupMenu; }
   QAccessible::State state() const override {
     QAccessible::State state;
@@ -239,7 +242,6 @@ class EntryListInterface : public QAccessibleInterface {
     return made;
   }
 
-  QPointer<QComboBox> m_combo;
   mutable std::map<int, QAccessible::Id> m_entries;
 };
 
