@@ -12,7 +12,8 @@ bus; the walk starts the program with demo.sfc (quillmoor_make_demo_image):
 
 Orca writes its log only when it ends, so the walk and the reading are two runs: the walk
 notes the time of each step, and each utterance in the log belongs to the step whose time it
-follows. Steps wait for Orca a fixed while; nothing here needs to know Orca's inner workings.
+follows (so a walk must not run over midnight). Steps wait for Orca a fixed while; nothing
+here needs to know Orca's inner workings.
 """
 import datetime
 import json
@@ -25,8 +26,9 @@ import time
 # Seconds given to Orca after each key (it answers in well under a tenth of a second).
 SETTLE = 0.9
 
-# Record 2 of the demo image, which the walk goes to: an Item, sprite 73 ("Lever (down)");
-# record 3 after it shows sprite 110 ("Young woman (sitting)").
+# Record 2 of the demo image, which the walk goes to: an Item, sprite 73 ("Lever (down)"), text
+# pointer byte +12 C4, move 0, item 75, event flag 2E 56, facing up; record 3 after it shows
+# sprite 110 ("Young woman (sitting)"). The demo-image tool writes the same image every time.
 RECORD_2 = "F8BB8"
 
 
@@ -103,19 +105,19 @@ def steps():
         ("GO TO IT! pressed", key("space"), []),
         ("back in the main window: Sprite # of record 2", lambda: focus("Quillmoor"),
          ["Quillmoor frame.", "Sprite # text. 73."]),
-        ("Tab to the first text pointer byte", key("Tab"), ["Text Pointer, byte +12 text."]),
-        ("Tab to the move number", key("Tab", "Tab", "Tab"), ["Move # text."]),
+        ("Tab to the first text pointer byte", key("Tab"), ["Text Pointer, byte +12 text. C4 selected."]),
+        ("Tab to the move number", key("Tab", "Tab", "Tab"), ["Move # text. 0 selected."]),
         ("Tab to Save it!", key("Tab"), ["Save it! push button."]),
-        ("Tab to the record selector", key("Tab"), ["Sprite Name combo box."]),
-        ("Down in the record selector", key("Down"), []),
-        ("Up in the record selector", key("Up"), []),
-        ("Tab to Item #", key("Tab"), ["Item # text."]),
-        ("Tab to the type selector", key("Tab"), ["Type combo box. Item"]),
-        ("Down in the type selector", key("Down"), ["Object"]),
-        ("Up in the type selector", key("Up"), ["Item"]),
-        ("Tab to the first event flag byte", key("Tab"), ["Event Flag, byte +7 text."]),
-        ("Tab to the second event flag byte", key("Tab"), ["Event Flag, byte +8 text."]),
-        ("Tab to the direction selector", key("Tab"), ["Dir? combo box."]),
+        ("Tab to the record selector", key("Tab"), ["Sprite Name combo box. Lever (down)"]),
+        ("Down in the record selector", key("Down"), ["Young woman (sitting)"]),
+        ("Up in the record selector", key("Up"), ["Lever (down)"]),
+        ("Tab to Item #", key("Tab"), ["Item # text. 75 selected."]),
+        ("Tab to the type selector", key("Tab"), ["Type combo box. Item."]),
+        ("Down in the type selector", key("Down"), ["Object."]),
+        ("Up in the type selector", key("Up"), ["Item."]),
+        ("Tab to the first event flag byte", key("Tab"), ["Event Flag, byte +7 text. 2E selected."]),
+        ("Tab to the second event flag byte", key("Tab"), ["Event Flag, byte +8 text. 56 selected."]),
+        ("Tab to the direction selector", key("Tab"), ["Dir? combo box. Up."]),
         ("Tab to Random Offset", key("Tab"), ["Random Offset push button.", "Picks a random offset."]),
         # Orca presents a change of the check mark only on the item it is on, and Qt 6.4 has no
         # other way to announce it: Ctrl+L is silent, the menu tells the lock's state.
