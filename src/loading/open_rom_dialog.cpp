@@ -19,11 +19,13 @@ OpenRomDialog::OpenRomDialog(FileSystem& fileSystem, MessageBoxes& messages,
   inTaskBar = true;
   isDialog = true;
   escapeCloses = true;
-  // The lists have no captions: names of their own, and the drive list, which a screen reader
-  // names by its current drive, a description.
+  // The lists have no captions: names of their own; the directory and file lists say so while
+  // nothing is selected in them (the drive list reads its current drive).
   directoryList.setAccessibleName("Directories");
   fileList.setAccessibleName("Files");
-  driveList.setAccessibleDescription("Drives");
+  driveList.setAccessibleName("Drives");
+  directoryList.setAccessibleNothingSelected("No directory selected");
+  fileList.setAccessibleNothingSelected("No file selected");
   add(directoryList);
   add(fileList);
   add(driveList);

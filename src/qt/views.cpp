@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
+#include "qt/accessible_widgets.h"
 #include "qt/client_area.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
@@ -211,6 +212,7 @@ Binding::Binding(Program& program) : m_program(program) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
   // Tried before Qt's own; Qt keeps a factory once however often it is installed.
   QAccessible::installFactory(topLevelWidgetInterface);
+  installAccessibleWidgets();
   m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
   program.dialogObserver = [this](Window& window, bool made) {
     if (made) {

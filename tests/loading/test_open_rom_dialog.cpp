@@ -118,25 +118,26 @@ TEST_F(OpenRomDialogTest, WindowAndControlsAreLaidOutAsDesigned) {
   EXPECT_EQ(form.fileList.pattern(), "*.smc;*.fig;*.sfc");
 }
 
-// The lists have no captions: the directory and file lists are named; the drive list, which a
-// screen reader names by its current drive, is described.
-TEST_F(OpenRomDialogTest, IsADialogWithNamedListsAndADescribedDriveList) {
+// The lists have no captions: each is named, and the directory and file lists say what a
+// screen reader reads while nothing is selected in them.
+TEST_F(OpenRomDialogTest, IsADialogWithNamedLists) {
   const OpenRomDialog& form = dialog();
   EXPECT_TRUE(form.isDialog);
   const struct Row {
     const Control& control;
     const char* name;
-    const char* description;
+    const char* nothingSelected;
   } rows[] = {
-      {form.directoryList, "Directories", ""},
-      {form.fileList, "Files", ""},
-      {form.driveList, "", "Drives"},
+      {form.directoryList, "Directories", "No directory selected"},
+      {form.fileList, "Files", "No file selected"},
+      {form.driveList, "Drives", ""},
       {form.openButton, "OPEN", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.control.name());
     EXPECT_EQ(row.control.accessibleName(), row.name);
-    EXPECT_EQ(row.control.accessibleDescription(), row.description);
+    EXPECT_EQ(row.control.accessibleDescription(), "");
+    EXPECT_EQ(row.control.accessibleNothingSelected(), row.nothingSelected);
     EXPECT_EQ(row.control.labelledBy(), nullptr);
   }
 }

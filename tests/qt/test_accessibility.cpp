@@ -1,6 +1,8 @@
 // The windows as a screen reader and a keyboard user meet them: each control's role, name,
-// relations and state read through Qt's accessibility interfaces, the tree a screen reader
-// walks, Enter on the buttons and in the text boxes, Esc in the windows, and the Tab order.
+// relations and state read through Qt's accessibility interfaces, the values a reader reads
+// (whole texts, a selector's current entry, a list's current row) and the focus it is told of,
+// the tree a screen reader walks, Enter on the buttons and in the text boxes, Esc in the windows,
+// and the Tab order.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,8 @@
 #include "app/program_directory.h"
 #include "fixtures.h"
 #include "image/table_geometry.h"
+#include "qt/qt_text.h"
+#include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
 #include "running_editor.h"
@@ -93,11 +97,30 @@ class MessageBoxWatch {
   QTimer m_timer;
 };
 
+// The control reads `expected` whole: as its value, and through its text interface, whose
+// attribute runs each cover all of it (a reader that reads run by run reads every character).
+void expectWholeText(QWidget* widget, const QString& expected) {
+  const QString what = widget->objectName();
+  QAccessibleInterface* iface = accessible(widget);
+  QCOMPARE(what + ": " + iface->text(QAccessible::Value), what + ": " + expected);
+  QAccessibleTextInterface* text = iface->textInterface();
+  QVERIFY2(text != nullptr, qPrintable(what));
+  QCOMPARE(text->characterCount(), expected.size());
+  QCOMPARE(what + ": " + text->text(0, text->characterCount()), what + ": " + expected);
+  for (int offset = 0; offset < std::max<int>(1, static_cast<int>(expected.size())); ++offset) {
+    int start = -1;
+    int end = -1;
+    text->attributes(offset, &start, &end);
+    QCOMPARE(QString("%1 run at %2: %3-%4").arg(what).arg(offset).arg(start).arg(end),
+             QString("%1 run at %2: 0-%3").arg(what).arg(offset).arg(expected.size()));
+  }
+}
+
 // How a screen reader reads one control.
 struct Reading {
   const char* control;  // its object name
   QAccessible::Role role;
-  const char* name;  // nullptr: a drop-down list's, which is its current entry
+  const char* name;
   const char* labelledBy = "";
   const char* labelFor = "";
   const char* description = "";
@@ -115,13 +138,7 @@ void expectReadAs(QWidget& view, const Window& model, std::span<const Reading> r
     const QString where = model.name().c_str() + QStringLiteral(".") + name;
     QCOMPARE(QString("%1 role %2").arg(where).arg(static_cast<int>(iface->role())),
              QString("%1 role %2").arg(where).arg(static_cast<int>(row.role)));
-    QString expectedName = QString::fromUtf8(row.name != nullptr ? row.name : "");
-    if (row.name == nullptr) {
-      // Qt's name for a drop-down list: its current entry; with none, its caption.
-      expectedName = static_cast<QComboBox*>(widget)->currentText();
-      if (expectedName.isEmpty()) expectedName = view.findChild<QLabel*>(row.labelledBy)->text();
-    }
-    QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + expectedName);
+    QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + QString::fromUtf8(row.name));
     QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + row.description);
     QCOMPARE(related(iface, QAccessible::Label), nonEmpty(row.labelledBy));
     QCOMPARE(related(iface, QAccessible::Labelled), nonEmpty(row.labelFor));
@@ -139,14 +156,14 @@ constexpr QAccessible::Role kList = QAccessible::ComboBox;
 constexpr QAccessible::Role kButton = QAccessible::Button;
 
 const Reading kMainWindow[] = {
-    {"Combo1", kList, nullptr, "Label5"},
+    {"Combo1", kList, "Sprite Name", "Label5"},
     {"Text1", kText, "Sprite #", "Label1"},
     {"Text2", kText, "Text Pointer, byte +12"},
     {"Text3", kText, "Text Pointer, byte +11"},
     {"Text4", kText, "Text Pointer, byte +10"},
     {"Text5", kText, "Move #", "Label3"},
-    {"Combo3", kList, nullptr, "Label10"},
-    {"Combo2", kList, nullptr, "Label7"},
+    {"Combo3", kList, "Dir?", "Label10"},
+    {"Combo2", kList, "Type", "Label7"},
     {"Text11", kText, "Item #", "Label6"},
     {"Text12", kText, "Other Item Data?, byte +17"},
     {"Text13", kText, "Other Item Data?, byte +16"},
@@ -177,8 +194,8 @@ const Reading kGoToDialog[] = {
 
 const Reading kOpenRomDialog[] = {
     {"Dir1", QAccessible::List, "Directories"},
-    {"File1", QAccessible::List, "Files"},
-    {"Drive1", kList, nullptr, "", "", "Drives"},
+    {"File1", QAccessible::List, "Files", "", "", "No file selected"},
+    {"Drive1", kList, "Drives"},
     {"Command1", kButton, "OPEN"},
 };
 
@@ -229,6 +246,9 @@ class AccessibilityTests : public QObject {
 
  private slots:
   void eachControlReadsWithItsRoleNameRelationsAndState();
+  void textBoxesAndSelectorsReadTheirValuesWhole();
+  void theOpenRomListsReadTheSelectedRowOrThatNoneIs();
+  void aSelectorsEntriesAreItsOneChildTheCurrentFocused();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
@@ -268,9 +288,109 @@ void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
   }
 }
 
+void AccessibilityTests::textBoxesAndSelectorsReadTheirValuesWhole() {
+  LoadedEditor loaded;
+  MainWindow& window = loaded.editor.program.mainWindow;
+  window.spriteNumber.setText("266");  // three characters, all of them read
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "ff493");
+  QWidget& openRom = loaded.openRom();
+  int boxes = 0;
+  for (QWidget* view : {&loaded.main(), &goTo}) {
+    for (QLineEdit* box : view->findChildren<QLineEdit*>()) {
+      expectWholeText(box, box->text());
+      ++boxes;
+    }
+  }
+  QCOMPARE(boxes, 13);  // the main window's twelve shown boxes, empty ones too, and GoTo's
+  expectWholeText(loaded.main().findChild<QLineEdit*>("Text1"), "266");
+  expectWholeText(goTo.findChild<QLineEdit*>("Text1"), "FF493");
+
+  // A selector's value is its current entry, also after the program moves it (a GoTo, a pick).
+  const OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
+  const struct {
+    QWidget* view;
+    const char* name;
+    QString entry;
+  } selectors[] = {{&loaded.main(), "Combo1", toQString(window.recordSelector.entries()[0])},
+                   {&loaded.main(), "Combo2", "Item"},
+                   {&loaded.main(), "Combo3", "Down"},  // direction code 4
+                   {&openRom, "Drive1", toQString(dialog.driveList.drive())}};
+  for (const auto& selector : selectors) {
+    expectWholeText(selector.view->findChild<QWidget*>(selector.name), selector.entry);
+  }
+  window.recordSelector.setPosition(1581);
+  expectWholeText(loaded.main().findChild<QWidget*>("Combo1"), toQString(window.recordSelector.entries()[1581]));
+  window.typeSelector.setPosition(-1);
+  expectWholeText(loaded.main().findChild<QWidget*>("Combo2"), "");
+  QCOMPARE(accessible(loaded.main().findChild<QWidget*>("Combo2"))->text(QAccessible::Name), QString("Type"));
+}
+
+void AccessibilityTests::theOpenRomListsReadTheSelectedRowOrThatNoneIs() {
+  LoadedEditor loaded;
+  QWidget& openRom = loaded.openRom();
+  OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
+  auto* dirs = openRom.findChild<QListWidget*>("Dir1");
+  auto* files = openRom.findChild<QListWidget*>("File1");
+  const auto reads = [](QListWidget* list) {
+    const QString row = list->currentItem() != nullptr ? list->currentItem()->text() : QString("(none)");
+    return QString("%1: %2, %3").arg(list->objectName(), row, accessible(list)->text(QAccessible::Description));
+  };
+  const QString directory = toQString(dialog.directoryList.entries()[dialog.directoryList.currentIndex()].name);
+  QCOMPARE(reads(dirs), "Dir1: " + directory + ", ");
+  QCOMPARE(reads(files), QString("File1: (none), No file selected"));
+
+  // Taking the focus, a list keeps its current row, and the file list makes none current.
+  QVERIFY(activate(openRom));
+  for (QListWidget* list : {files, dirs}) {
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+  }
+  QCOMPARE(reads(files), QString("File1: (none), No file selected"));
+  QCOMPARE(reads(dirs), "Dir1: " + directory + ", ");
+
+  dialog.fileList.userSelect(0);
+  QCOMPARE(reads(files), QString("File1: demo.sfc, "));
+  dialog.fileList.setSelected(-1);
+  QCOMPARE(reads(files), QString("File1: (none), No file selected"));
+}
+
+void AccessibilityTests::aSelectorsEntriesAreItsOneChildTheCurrentFocused() {
+  LoadedEditor loaded;  // record 0 is an Item
+  auto* type = loaded.main().findChild<QComboBox*>("Combo2");
+  QVERIFY(activate(loaded.main()));
+  type->setFocus(Qt::TabFocusReason);
+  QAccessibleInterface* selector = accessible(type);
+  QCOMPARE(selector->childCount(), 1);
+  QAccessibleInterface* entries = selector->child(0);
+  QCOMPARE(entries->parent(), selector);
+  QCOMPARE(selector->indexOfChild(entries), 0);
+  const auto read = [&] {
+    QStringList items;
+    for (int row = 0; row < entries->childCount(); ++row) {
+      QAccessibleInterface* entry = entries->child(row);
+      if (entry->parent() != entries || entries->indexOfChild(entry) != row) items << "(out of place)";
+      const QAccessible::State state = entry->state();
+      items << QString("%1 %2%3%4").arg(static_cast<int>(entry->role())).arg(entry->text(QAccessible::Name),
+                                         state.focused ? " focused" : "", state.selected ? " selected" : "");
+    }
+    return items;
+  };
+  const auto item = [](const char* text) {
+    return QString("%1 %2").arg(static_cast<int>(QAccessible::ListItem)).arg(text);
+  };
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item focused selected"), item("Object")}));
+  QTest::keyClick(type, Qt::Key_Down);  // the entry a reader is told of as focused
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused selected")}));
+  QCOMPARE(loaded.editor.program.mainWindow.typeSelector.position(), 2);
+  loaded.main().findChild<QWidget*>("Command1")->setFocus(Qt::TabFocusReason);
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object selected")}));
+  QCOMPARE(entries->child(3), nullptr);
+}
+
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
   LoadedEditor loaded;
-  loaded.editor.program.mainWindow.typeSelector.setPosition(-1);  // a list with no entry has no name
+  loaded.editor.program.mainWindow.typeSelector.setPosition(-1);  // still named by its caption
   for (QWidget* view : {&loaded.main(), &loaded.goTo(), &loaded.openRom()}) {
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QStringList unread;
