@@ -96,7 +96,10 @@ void MainWindow::nameForScreenReaders() {
     const Field field = recordByte(k).field;
     if (field == Field::Unused) continue;
     const Label& caption = captionOf(field);
-    if (ListCombo* selector = selectorShowing(k)) selector->setLabelledBy(caption);
+    if (ListCombo* selector = selectorShowing(k)) {
+      selector->setAccessibleName(caption.caption());
+      selector->setLabelledBy(caption);
+    }
     TextBox* box = boxShowing(k);
     if (box == nullptr) continue;
     if (boxCount(field) == 1) {
@@ -106,6 +109,7 @@ void MainWindow::nameForScreenReaders() {
       box->setAccessibleName(caption.caption() + ", byte +" + std::to_string(k));
     }
   }
+  recordSelector.setAccessibleName(spriteNameCaption.caption());
   recordSelector.setLabelledBy(spriteNameCaption);
   offsetBox.setAccessibleName(offsetCaption.caption());
   offsetBox.setLabelledBy(offsetCaption);

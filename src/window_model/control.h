@@ -67,8 +67,8 @@ class Control {
 
   // What a screen reader reads for the control, set by its window's constructor before any
   // binding watches it (no notification):
-  //  - its accessible name; a label's and a button's is their caption. A drop-down list
-  //    without one is named by the label that titles it, and read with its current entry;
+  //  - its accessible name; a label's and a button's is their caption, a drop-down list's the
+  //    caption of the label that titles it (the list is read with its current entry);
   //  - the label that titles it (nullptr: none), read with the control and read by the label
   //    as the name of the control it titles; a label titles at most one control;
   //  - a description, for a control that has neither a name nor a label of its own to say

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/main_window.h"
+#include "editor_harness.h"
 #include "image/record_layout.h"
 
 namespace quillmoor::testing {
@@ -162,58 +163,12 @@ TEST(MainWindowStartState, LabelsAndFramesLieUnderTheFields) {
 }
 
 // What a screen reader reads: each box is named by its caption and labelled by it, or named by
-// caption and byte where one caption titles several boxes; the selectors are labelled only,
-// since their name is their current entry.
+// caption and byte where one caption titles several boxes; each selector by the caption that
+// titles it.
 TEST(MainWindowScreenReader, EachControlIsNamedOrLabelledByItsCaption) {
-  const struct Row {
-    const char* control;
-    const char* name;
-    const char* labelledBy;  // "": none
-  } rows[] = {
-      {"Combo1", "", "Label5"},
-      {"Text1", "Sprite #", "Label1"},
-      {"Text2", "Text Pointer, byte +12", ""},
-      {"Text3", "Text Pointer, byte +11", ""},
-      {"Text4", "Text Pointer, byte +10", ""},
-      {"Text5", "Move #", "Label3"},
-      {"Combo3", "", "Label10"},
-      {"Combo2", "", "Label7"},
-      {"Text11", "Item #", "Label6"},
-      {"Text12", "Other Item Data?, byte +17", ""},
-      {"Text13", "Other Item Data?, byte +16", ""},
-      {"Text14", "Other Item Data?, byte +15", ""},
-      {"Text16", "Event Flag, byte +7", ""},
-      {"Text18", "Event Flag, byte +8", ""},
-      {"Text6", "Offset", "Label4"},
-      {"Command2", "Save it!", ""},
-      {"Command1", "Random Offset", ""},
-      {"Label5", "Sprite Name", ""},
-      {"Label1", "Sprite #", ""},
-      {"Label2", "Text Pointer", ""},
-      {"Label3", "Move #", ""},
-      {"Label10", "Dir?", ""},
-      {"Label7", "Type", ""},
-      {"Label6", "Item #", ""},
-      {"Label8", "Other Item Data?", ""},
-      {"Label9", "Event Flag", ""},
-      {"Label4", "Offset", ""},
-  };
   const MainWindow window;
   EXPECT_FALSE(window.isDialog);
-  std::set<std::string> covered;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.control);
-    const Control* control = window.find(row.control);
-    ASSERT_NE(control, nullptr);
-    covered.insert(row.control);
-    EXPECT_EQ(control->accessibleName(), row.name);
-    EXPECT_EQ(control->labelledBy() ? control->labelledBy()->name() : "", row.labelledBy);
-    EXPECT_EQ(control->accessibleDescription(), "");
-  }
-  for (const Control* control : window.controls()) {
-    const bool read = control->kind() != ControlKind::Rectangle;
-    EXPECT_EQ(read, covered.count(control->name()) == 1) << control->name() << ": read exactly when it is seen";
-  }
+  expectModelReads(window, mainWindowReadings());
 }
 
 // The main window's side of the record layout: every byte has the control its form calls for,

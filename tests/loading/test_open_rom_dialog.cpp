@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/wiring.h"
+#include "editor_harness.h"
 #include "fixtures.h"
 #include "list_fixtures.h"
 #include "loading/open_rom_dialog.h"
@@ -123,23 +124,7 @@ TEST_F(OpenRomDialogTest, WindowAndControlsAreLaidOutAsDesigned) {
 TEST_F(OpenRomDialogTest, IsADialogWithNamedLists) {
   const OpenRomDialog& form = dialog();
   EXPECT_TRUE(form.isDialog);
-  const struct Row {
-    const Control& control;
-    const char* name;
-    const char* nothingSelected;
-  } rows[] = {
-      {form.directoryList, "Directories", "No directory selected"},
-      {form.fileList, "Files", "No file selected"},
-      {form.driveList, "Drives", ""},
-      {form.openButton, "OPEN", ""},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.control.name());
-    EXPECT_EQ(row.control.accessibleName(), row.name);
-    EXPECT_EQ(row.control.accessibleDescription(), "");
-    EXPECT_EQ(row.control.accessibleNothingSelected(), row.nothingSelected);
-    EXPECT_EQ(row.control.labelledBy(), nullptr);
-  }
+  expectModelReads(form, openRomDialogReadings());
 }
 
 TEST_F(OpenRomDialogTest, StartsInTheWorkingDirectoryOnItsDriveWithNoFileSelected) {

@@ -15,12 +15,7 @@ namespace {
 TEST(GoToDialogScreenReader, IsADialogWhoseBoxIsNamedAndLabelledByItsCaption) {
   const GoToDialog dialog;
   EXPECT_TRUE(dialog.isDialog);
-  EXPECT_EQ(dialog.offsetText.accessibleName(), "Offset to go to?");
-  EXPECT_EQ(dialog.offsetText.labelledBy(), &dialog.offsetCaption);
-  EXPECT_EQ(dialog.offsetText.accessibleDescription(), "Hexadecimal") << "what the 0x beside it shows";
-  EXPECT_EQ(dialog.goButton.accessibleName(), "GO TO IT!");
-  EXPECT_EQ(dialog.offsetCaption.accessibleName(), "Offset to go to?");
-  EXPECT_EQ(dialog.hexPrefix.accessibleName(), "0x");
+  expectModelReads(dialog, goToDialogReadings());  // the box's description says what the 0x beside it shows
 }
 
 // An editor with an image loaded and the GoTo dialog shown through its menu item.

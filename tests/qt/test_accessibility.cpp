@@ -24,13 +24,14 @@
 #include <vector>
 
 #include "app/program_directory.h"
+#include "editor/main_window.h"
 #include "fixtures.h"
 #include "image/table_geometry.h"
-#include "qt/qt_text.h"
-#include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
+#include "qt/qt_text.h"
 #include "running_editor.h"
+#include "screen_reader_names.h"
 #include "window_test_support.h"
 
 using namespace quillmoor;
@@ -116,88 +117,52 @@ void expectWholeText(QWidget* widget, const QString& expected) {
   }
 }
 
-// How a screen reader reads one control.
-struct Reading {
-  const char* control;  // its object name
-  QAccessible::Role role;
-  const char* name;
-  const char* labelledBy = "";
-  const char* labelFor = "";
-  const char* description = "";
-};
+// The role a screen reader is told for a control of the model's kind.
+QAccessible::Role roleOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::TextBox:
+      return QAccessible::EditableText;
+    case ControlKind::ListCombo:
+    case ControlKind::DriveList:
+      return QAccessible::ComboBox;
+    case ControlKind::CommandButton:
+      return QAccessible::Button;
+    case ControlKind::Label:
+      return QAccessible::StaticText;
+    case ControlKind::DirList:
+    case ControlKind::FileList:
+      return QAccessible::List;
+    default:
+      return QAccessible::NoRole;
+  }
+}
 
-// Each control of the view reads as its row says, shown, and enabled exactly when its control
-// in the model is.
-void expectReadAs(QWidget& view, const Window& model, std::span<const Reading> rows) {
-  for (const Reading& row : rows) {
+// Each control of the view reads as its reading says (the same readings that the model's tests
+// check the model against), in the role of its kind, shown, and enabled exactly when its
+// control in the model is. A list with nothing selected is described by its reading for that.
+void expectReadAs(QWidget& view, const Window& model, std::span<const ControlReading> readings) {
+  for (const ControlReading& row : readings) {
     const QString name = QString::fromUtf8(row.control);
     auto* widget = view.findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, row.control);
     QAccessibleInterface* iface = accessible(widget);
     QVERIFY2(iface != nullptr && iface->isValid(), row.control);
+    const Control* control = model.find(row.control);
+    QVERIFY2(control != nullptr, row.control);
     const QString where = model.name().c_str() + QStringLiteral(".") + name;
     QCOMPARE(QString("%1 role %2").arg(where).arg(static_cast<int>(iface->role())),
-             QString("%1 role %2").arg(where).arg(static_cast<int>(row.role)));
+             QString("%1 role %2").arg(where).arg(static_cast<int>(roleOf(control->kind()))));
     QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + QString::fromUtf8(row.name));
-    QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + row.description);
+    const auto* list = qobject_cast<const QListWidget*>(widget);
+    const char* description = list != nullptr && list->currentRow() < 0 ? row.nothingSelected : row.description;
+    QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + description);
     QCOMPARE(related(iface, QAccessible::Label), nonEmpty(row.labelledBy));
     QCOMPARE(related(iface, QAccessible::Labelled), nonEmpty(row.labelFor));
     QVERIFY2(!iface->state().invisible, row.control);
-    const Control* control = model.find(row.control);
-    QVERIFY2(control != nullptr, row.control);
     QCOMPARE(where + (iface->state().disabled ? " disabled" : " enabled"),
              where + (control->enabled() ? " enabled" : " disabled"));
   }
 }
-
-constexpr QAccessible::Role kText = QAccessible::EditableText;
-constexpr QAccessible::Role kCaption = QAccessible::StaticText;
-constexpr QAccessible::Role kList = QAccessible::ComboBox;
-constexpr QAccessible::Role kButton = QAccessible::Button;
-
-const Reading kMainWindow[] = {
-    {"Combo1", kList, "Sprite Name", "Label5"},
-    {"Text1", kText, "Sprite #", "Label1"},
-    {"Text2", kText, "Text Pointer, byte +12"},
-    {"Text3", kText, "Text Pointer, byte +11"},
-    {"Text4", kText, "Text Pointer, byte +10"},
-    {"Text5", kText, "Move #", "Label3"},
-    {"Combo3", kList, "Dir?", "Label10"},
-    {"Combo2", kList, "Type", "Label7"},
-    {"Text11", kText, "Item #", "Label6"},
-    {"Text12", kText, "Other Item Data?, byte +17"},
-    {"Text13", kText, "Other Item Data?, byte +16"},
-    {"Text14", kText, "Other Item Data?, byte +15"},
-    {"Text16", kText, "Event Flag, byte +7"},
-    {"Text18", kText, "Event Flag, byte +8"},
-    {"Text6", kText, "Offset", "Label4"},
-    {"Command2", kButton, "Save it!"},
-    {"Command1", kButton, "Random Offset", "", "", "Picks a random offset."},
-    {"Label5", kCaption, "Sprite Name", "", "Combo1"},
-    {"Label1", kCaption, "Sprite #", "", "Text1"},
-    {"Label2", kCaption, "Text Pointer"},
-    {"Label3", kCaption, "Move #", "", "Text5"},
-    {"Label10", kCaption, "Dir?", "", "Combo3"},
-    {"Label7", kCaption, "Type", "", "Combo2"},
-    {"Label6", kCaption, "Item #", "", "Text11"},
-    {"Label8", kCaption, "Other Item Data?"},
-    {"Label9", kCaption, "Event Flag"},
-    {"Label4", kCaption, "Offset", "", "Text6"},
-};
-
-const Reading kGoToDialog[] = {
-    {"Label1", kCaption, "Offset to go to?", "", "Text1"},
-    {"Label2", kCaption, "0x"},
-    {"Text1", kText, "Offset to go to?", "Label1", "", "Hexadecimal"},
-    {"Command1", kButton, "GO TO IT!"},
-};
-
-const Reading kOpenRomDialog[] = {
-    {"Dir1", QAccessible::List, "Directories"},
-    {"File1", QAccessible::List, "Files", "", "", "No file selected"},
-    {"Drive1", kList, "Drives"},
-    {"Command1", kButton, "OPEN"},
-};
 
 // What a screen reader meets under iface that is shown and has neither a name nor a label nor
 // a description, as "role objectName"; the client areas, the menu bar and separators need none.
@@ -263,15 +228,15 @@ void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
   {
     RunningEditor editor(runningProgramDirectory());
     QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
-    expectReadAs(editor.main(), editor.program.mainWindow, kMainWindow);  // before a load: greyed
+    expectReadAs(editor.main(), editor.program.mainWindow, mainWindowReadings());  // before a load: greyed
   }
   LoadedEditor loaded;
-  expectReadAs(loaded.main(), loaded.editor.program.mainWindow, kMainWindow);
+  expectReadAs(loaded.main(), loaded.editor.program.mainWindow, mainWindowReadings());
   QCOMPARE(static_cast<QComboBox*>(loaded.main().findChild<QWidget*>("Combo2"))->currentText(), QString("Item"));
   QWidget& goTo = loaded.goTo();
-  expectReadAs(goTo, *loaded.editor.program.goToDialog(), kGoToDialog);
+  expectReadAs(goTo, *loaded.editor.program.goToDialog(), goToDialogReadings());
   QWidget& openRom = loaded.openRom();
-  expectReadAs(openRom, *loaded.editor.program.openRomDialog(), kOpenRomDialog);
+  expectReadAs(openRom, *loaded.editor.program.openRomDialog(), openRomDialogReadings());
 
   const struct {
     QWidget* view;
@@ -371,8 +336,10 @@ void AccessibilityTests::aSelectorsEntriesAreItsOneChildTheCurrentFocused() {
       QAccessibleInterface* entry = entries->child(row);
       if (entry->parent() != entries || entries->indexOfChild(entry) != row) items << "(out of place)";
       const QAccessible::State state = entry->state();
-      items << QString("%1 %2%3%4").arg(static_cast<int>(entry->role())).arg(entry->text(QAccessible::Name),
-                                         state.focused ? " focused" : "", state.selected ? " selected" : "");
+      items << QString("%1 %2%3%4")
+                   .arg(static_cast<int>(entry->role()))
+                   .arg(entry->text(QAccessible::Name), state.focused ? " focused" : "",
+                        state.selected ? " selected" : "");
     }
     return items;
   };

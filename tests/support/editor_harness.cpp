@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "editor/main_window.h"
 #include "record_model.h"
 #include "text/utf8.h"
+#include "window_model/label.h"
 
 namespace quillmoor::testing {
 
@@ -140,6 +142,29 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, RecordBytes
   if (expected.size() == actual.size() && shown == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "length expected " << expected.size() << ", got " << actual.size()
                                        << differences;
+}
+
+void expectModelReads(const Window& window, std::span<const ControlReading> readings) {
+  std::set<std::string> covered;
+  for (const ControlReading& reading : readings) {
+    SCOPED_TRACE(window.name() + "." + reading.control);
+    const Control* control = window.find(reading.control);
+    ASSERT_NE(control, nullptr);
+    covered.insert(reading.control);
+    EXPECT_EQ(control->accessibleName(), reading.name);
+    EXPECT_EQ(control->labelledBy() ? control->labelledBy()->name() : "", reading.labelledBy);
+    std::string titles;
+    for (const Control* other : window.controls()) {
+      if (other->labelledBy() == control) titles = other->name();
+    }
+    EXPECT_EQ(titles, reading.labelFor);
+    EXPECT_EQ(control->accessibleDescription(), reading.description);
+    EXPECT_EQ(control->accessibleNothingSelected(), reading.nothingSelected);
+  }
+  for (const Control* control : window.controls()) {
+    const bool read = control->kind() != ControlKind::Rectangle;
+    EXPECT_EQ(read, covered.count(control->name()) == 1) << control->name() << ": has a reading exactly when it is met";
+  }
 }
 
 std::string offsetTextOf(int record) {

@@ -16,6 +16,7 @@
 #include "fixtures.h"
 #include "navigation/random_pick.h"
 #include "platform/posix_file_system.h"
+#include "screen_reader_names.h"
 
 namespace quillmoor::testing {
 
@@ -98,6 +99,11 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, RecordBytes
 // differing offsets, each with its record and byte +k when it lies in the table.
 ::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected,
                                      const std::vector<std::uint8_t>& actual);
+
+// The window model gives each control what its reading says (name, titling label, the control a
+// label titles, description, reading while nothing is selected), and every control a screen
+// reader meets has its reading.
+void expectModelReads(const Window& window, std::span<const ControlReading> readings);
 
 // The hex text of record i's offset, worked out here (the record model's offsets) and not by the editor.
 std::string offsetTextOf(int record);
