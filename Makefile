@@ -11,6 +11,9 @@
 #   make check-accessibility
 #               start Quillmoor on a virtual screen and read its windows as a screen reader
 #               does; fails when a shown control has neither a name, a label nor a description
+#   make check-screen-reader
+#               start Quillmoor with demo.sfc under Orca, the screen reader, walk its three
+#               windows with the keyboard and fail when Orca leaves out an expected phrase
 #   make clean  remove the build trees
 
 ROOT       := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -36,7 +39,7 @@ CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
 .PHONY: run test clean deps deps-run configure configure-run build build-run demo demo-run package \
         configure-nogui build-nogui test-nogui configure-asan build-asan test-asan fuzz \
-        check-accessibility
+        check-accessibility check-screen-reader
 
 run: build-run demo-run
 	cd "$(RUN_DIR)" && "$(BUILD)/bin/quillmoor"
@@ -119,6 +122,10 @@ fuzz:
 check-accessibility: build
 	bash "$(ROOT)/scripts/install-deps" --with-accessibility-check
 	bash "$(ROOT)/scripts/check-accessibility-tree" "$(BUILD)/bin"
+
+check-screen-reader: build
+	bash "$(ROOT)/scripts/install-deps" --with-screen-reader-check
+	bash "$(ROOT)/scripts/check-screen-reader" "$(BUILD)/bin"
 
 clean:
 	rm -rf "$(BUILD)" "$(BUILD_NOGUI)" "$(BUILD_ASAN)" "$(BUILD_FUZZ)"

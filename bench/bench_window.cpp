@@ -2,18 +2,25 @@
 // shown and loaded, each side by side with
 // a bare Qt main window that holds one combo box with the same entries; a load into the shown
 // window beside the same load in the core; the record selector's list opened beside a plain
-// drop-down combo box of the same entries; switching records and saving in a loaded window.
+// drop-down combo box of the same entries; switching records and saving in a loaded window; the
+// Open ROM dialog made or shown again in an ordinary directory, and a directory of 100,000
+// entries opened in it.
 //
-// quillmoor_bench_window [benchmark flags]   runs the benchmarks
+// quillmoor_bench_window [--entries=N] [benchmark flags]   runs the benchmarks; N sizes the
+//                                               big directory (100000 unless told)
 // quillmoor_bench_window --peak-memory=editor   makes, shows and loads the main window once and
 // quillmoor_bench_window --peak-memory=bare     (or shows the bare window once) and prints the
 //                                               process's peak resident size in KiB
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -27,20 +34,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/program.h"
 #include "bench_support.h"
 #include "editor/main_window.h"
 #include "fixtures.h"
 #include "image/table_geometry.h"
+#include "listing_workspace.h"
 #include "loading/image_loader.h"
+#include "loading/open_rom_dialog.h"
 #include "navigation/random_pick.h"
+#include "platform/posix_file_system.h"
 #include "qt/message_box.h"
 #include "qt/program_style.h"
 #include "qt/views.h"
 #include "ratio_summary.h"
 #include "running_editor.h"
-#include "platform/posix_file_system.h"
 
 namespace quillmoor {
 namespace {
@@ -286,6 +296,78 @@ void BM_DropDownPrototypeOpens(benchmark::State& state) {
 }
 BENCHMARK(BM_DropDownPrototypeOpens)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The Open ROM dialog's view, once the program has made it.
+QWidget& openRomView(testing::RunningEditor& editor) {
+  QWidget* view = editor.binding.dialogView(*editor.program.openRomDialog());
+  require(view != nullptr, "the Open ROM dialog has no view");
+  return *view;
+}
+
+void requireOrdinaryListed(testing::RunningEditor& editor) {
+  auto* files = openRomView(editor).findChild<QListWidget*>(QStringLiteral("File1"));
+  require(files != nullptr && files->count() == bench::kOrdinaryImages, "the dialog does not list the images");
+}
+
+// File, Load with no dialog yet: the dialog made in an ordinary directory, shown and painted;
+// then closed with its close box, which destroys it.
+void BM_OpenRomDialogShown(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  settle(editor.binding.mainWindow());
+  editor.program.setOpenRomStartDirectory(bench::listingWorkspace().ordinary.string());
+  for (auto _ : state) {
+    editor.program.showOpenRomDialog();
+    settle(openRomView(editor));
+    state.PauseTiming();
+    requireOrdinaryListed(editor);
+    editor.program.closeOpenRomDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenRomDialogShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// File, Load with the dialog hidden after use: shown again in its ordinary directory, painted.
+void BM_OpenRomDialogShownAgain(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  settle(editor.binding.mainWindow());
+  editor.program.setOpenRomStartDirectory(bench::listingWorkspace().ordinary.string());
+  editor.program.showOpenRomDialog();
+  settle(openRomView(editor));
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.program.openRomDialog()->hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    editor.program.showOpenRomDialog();
+    settle(openRomView(editor));
+  }
+  requireOrdinaryListed(editor);
+}
+BENCHMARK(BM_OpenRomDialogShownAgain)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The big directory opened in the shown dialog, from its parent, and painted; going back up
+// is not timed.
+void BM_BigDirectoryInWindow(benchmark::State& state) {
+  const bench::ListingWorkspace& work = bench::listingWorkspace();
+  testing::RunningEditor editor(workspace().programDir.string());
+  editor.program.setOpenRomStartDirectory(work.parent.string());
+  editor.program.showOpenRomDialog();
+  QWidget& view = openRomView(editor);
+  settle(view);
+  DirList& directories = editor.program.openRomDialog()->directoryList;
+  for (auto _ : state) {
+    state.PauseTiming();
+    directories.setPath(work.parent.string());
+    QApplication::processEvents();
+    state.ResumeTiming();
+    directories.setPath(work.big.string());
+    QApplication::processEvents();
+  }
+  auto* files = view.findChild<QListWidget*>(QStringLiteral("File1"));
+  require(files != nullptr && files->count() == static_cast<int>(work.bigImages), "the window lacks images");
+}
+BENCHMARK(BM_BigDirectoryInWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Closes any message box that comes up while it is armed, and remembers that one did.
 class MessageBoxWatch {
  public:
@@ -329,6 +411,30 @@ void BM_SaveInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveInWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Another program writes a new move number into the shown record, and the watcher's signal
+// arrives: what the binding runs for it (the program following the file) and the repaint, so the
+// new value shows within that one turn of the event loop.
+void BM_ChangeOnDiskShown(benchmark::State& state) {
+  testing::RunningEditor editor(workspace().programDir.string());
+  showAndLoad(editor);
+  requireLoaded(editor);
+  const auto imagePath = workspace().imagePath(kImageName);
+  const int fd = ::open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
+  require(fd >= 0, "the image cannot be opened to change it");
+  const auto move = static_cast<off_t>(byteOffset(recordOffset(0), 5));
+  std::uint8_t value = 0;
+  for (auto _ : state) {
+    ++value;
+    require(::pwrite(fd, &value, 1, move) == 1, "the other program's write failed");
+    editor.program.imageChangedOnDisk();
+    QApplication::processEvents();
+  }
+  ::close(fd);
+  auto* text5 = editor.binding.mainWindow().findChild<QLineEdit*>(QStringLiteral("Text5"));
+  require(text5->text() == QString::number(value), "the window does not show the move number written last");
+}
+BENCHMARK(BM_ChangeOnDiskShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The offscreen platform says, for each window, that it cannot raise it or pass size hints on;
 // that says nothing about the program and would bury the figures.
 void quietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -367,6 +473,7 @@ constexpr bench::Ratio kRatios[] = {
     {"load in the window / the load in the core", "BM_LoadInWindow", "BM_CoreLoad", 1.5},
     {"load in the window, painted / the core load", "BM_LoadInWindowPainted", "BM_CoreLoad"},
     {"record list opens / drop-down prototype", "BM_RecordListOpens", "BM_DropDownPrototypeOpens", 0, 3000},
+    {"change on disk shown / record switch", "BM_ChangeOnDiskShown", "BM_RecordSwitch", 2},
 };
 
 }  // namespace
@@ -391,5 +498,7 @@ int main(int argc, char* argv[]) {
   quillmoor::useProgramStyle();
   if (peakMode) return quillmoor::peakMemory(*peakMode);
 
-  return quillmoor::bench::runWithRatios(argc, argv, quillmoor::kRatios, quillmoor::bench::whereTheImageLies());
+  std::vector<char*> arguments = quillmoor::bench::takeEntriesFlag(argc, argv);
+  return quillmoor::bench::runWithRatios(static_cast<int>(arguments.size()), arguments.data(), quillmoor::kRatios,
+                                         quillmoor::bench::whereTheImageLies());
 }

@@ -13,19 +13,22 @@ namespace quillmoor::bench {
 
 namespace {
 
-// The console's report, and the median real time of every benchmark, in nanoseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
+// Passes everything on to the report on standard output, and keeps the median real time of
+// every benchmark, in nanoseconds.
+class MedianReporter : public benchmark::BenchmarkReporter {
  public:
-  using benchmark::ConsoleReporter::ConsoleReporter;
+  explicit MedianReporter(benchmark::BenchmarkReporter& display) : m_display(display) {}
 
+  bool ReportContext(const Context& context) override { return m_display.ReportContext(context); }
   void ReportRuns(const std::vector<Run>& reports) override {
     for (const Run& run : reports) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred) continue;
       m_medians[run.run_name.function_name] =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
     }
-    benchmark::ConsoleReporter::ReportRuns(reports);
+    m_display.ReportRuns(reports);
   }
+  void Finalize() override { m_display.Finalize(); }
 
   const double* median(const std::string& name) const {
     const auto it = m_medians.find(name);
@@ -33,8 +36,19 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  benchmark::BenchmarkReporter& m_display;
   std::map<std::string, double> m_medians;
 };
+
+// The --benchmark_format the command line gives (the last one counts), "console" without one.
+std::string_view outputFormat(const std::vector<char*>& arguments) {
+  constexpr std::string_view kFormat = "--benchmark_format=";
+  std::string_view format = "console";
+  for (const char* argument : arguments) {
+    if (std::string_view(argument).starts_with(kFormat)) format = std::string_view(argument).substr(kFormat.size());
+  }
+  return format;
+}
 
 std::string fixed(double value, int decimals) {
   char text[32];
@@ -62,17 +76,26 @@ int runWithRatios(int argc, char** argv, std::span<const Ratio> ratios, const st
     interleaveGiven = interleaveGiven || std::string_view(argument).starts_with(kInterleave);
   std::string interleave = std::string(kInterleave) + "=true";
   if (!interleaveGiven) arguments.insert(arguments.begin() + 1, interleave.data());
+  const bool console = outputFormat(arguments) == "console";
   int count = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);
 
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
-  MedianReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+  // The console's table as it always was; JSON and CSV as Google Benchmark writes them (it
+  // refuses an unknown format in Initialize).
+  benchmark::ConsoleReporter table(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                           : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::BenchmarkReporter& display = console ? table : *benchmark::CreateDefaultDisplayReporter();
+  MedianReporter reporter(display);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nRatios of medians (real time), %u cores; %s\n", std::thread::hardware_concurrency(), note.c_str());
+  // After the console's table; on standard error after JSON or CSV, which stay whole.
+  std::FILE* summary = console ? stdout : stderr;
+  std::fflush(stdout);
+  std::fprintf(summary, "\nRatios of medians (real time), %u cores; %s\n", std::thread::hardware_concurrency(),
+               note.c_str());
   for (const Ratio& ratio : ratios) {
     const double* measured = reporter.median(ratio.measured);
     const double* against = reporter.median(ratio.against);
@@ -85,8 +108,8 @@ int runWithRatios(int argc, char** argv, std::span<const Ratio> ratios, const st
       aims += std::string(*measured <= ratio.aimMicroseconds * 1e3 ? "under " : "NOT under ") +
               shortTime(ratio.aimMicroseconds * 1e3);
     }
-    std::printf("  %-44s %10s / %-10s = %5.2f  %s\n", ratio.what, shortTime(*measured).c_str(),
-                shortTime(*against).c_str(), value, aims.c_str());
+    std::fprintf(summary, "  %-44s %10s / %-10s = %5.2f  %s\n", ratio.what, shortTime(*measured).c_str(),
+                 shortTime(*against).c_str(), value, aims.c_str());
   }
   return 0;
 }

@@ -21,8 +21,10 @@ struct Ratio {
 
 // Runs the benchmarks that the command line selects, the repetitions of all of them interleaved
 // at random (--benchmark_enable_random_interleaving=true unless the command line sets it), so
-// that a noisy machine weighs on each alike; then prints `note` and each ratio whose two
-// benchmarks ran, with its aim. Returns the program's exit status.
+// that a noisy machine weighs on each alike, reported on standard output in the format that
+// --benchmark_format asks for (console, json or csv); then prints `note` and each ratio whose
+// two benchmarks ran, with its aim: after the console's table, or on standard error, so that
+// JSON and CSV output stays whole. Returns the program's exit status.
 int runWithRatios(int argc, char** argv, std::span<const Ratio> ratios, const std::string& note);
 
 }  // namespace quillmoor::bench

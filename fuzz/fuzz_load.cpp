@@ -20,7 +20,7 @@ namespace {
 
 struct Snapshot {
   std::string imagePath;
-  int imageFile;
+  FileIdentity imageIdentity;
   std::vector<std::string> entries;
   int position;
   std::string offsetBox;
@@ -30,17 +30,11 @@ struct Snapshot {
 
 Snapshot snapshot(const Program& program) {
   return {program.image.path(),
-          program.image.file(),
+          program.image.identity(),
           program.mainWindow.recordSelector.entries(),
           program.mainWindow.recordSelector.position(),
           program.mainWindow.offsetBox.text(),
           program.mainWindow.saveButton.enabled()};
-}
-
-int openFiles(const FileTable& files) {
-  int open = 0;
-  for (int number = 1; number <= 16; ++number) open += files.isOpen(number) ? 1 : 0;
-  return open;
 }
 
 const std::vector<std::uint8_t>& baseImage() {
@@ -85,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.loadImage(work.romDir.string(), "good.sfc");
   require(program.mainWindow.recordSelector.entries().size() == kRecordCount, "the good image loads");
   const Snapshot good = snapshot(program);
+  const std::vector<int> openWithTheGoodImage = testing::openDescriptors();
   messages.shown.clear();
 
   testing::writeText(work.namesPath(), std::string(names));
@@ -94,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (program.image.path() == good.imagePath) {
     require(messages.shown.size() == 1, "a refused load shows one message");
     require(snapshot(program) == good, "a refused load changes nothing");
-    require(openFiles(program.files) == 1, "a refused load leaves no file open but the image's");
+    require(testing::openDescriptors() == openWithTheGoodImage, "a refused load leaves no file open but the image's");
     if (image.size() < static_cast<std::size_t>(kMinimumImageSize)) {
       require(messages.shown[0].text.find("is too short to be an image") != std::string::npos,
               "a short image is named");
@@ -118,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool directionKnown = image[static_cast<std::size_t>(kTableOffset) + 3] % 2 == 0 &&
                               image[static_cast<std::size_t>(kTableOffset) + 3] <= 6;
   require(messages.shown.size() == (directionKnown ? 0u : 1u), "a load that goes through shows no message of its own");
-  require(openFiles(program.files) == 1 && program.files.isOpen(program.image.file()), "only the new image is open");
+  require(testing::openDescriptors().size() == openWithTheGoodImage.size() && program.image.isOpen(),
+          "only the new image is open: the good one was closed");
   return 0;
 }

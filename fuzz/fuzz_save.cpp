@@ -10,8 +10,10 @@
 #include "fuzz_workspace.h"
 #include "image/record_layout.h"
 #include "navigation/random_pick.h"
-#include "record_model.h"
 #include "platform/posix_file_system.h"
+#include "record_model.h"
+#include "text/utf8.h"
+#include "typing.h"
 
 using namespace quillmoor;
 using fuzzing::require;
@@ -75,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.empty()) break;
     const std::string_view typed = input.until('\n');
     box->setSelStart(0);
-    box->setSelLength(box->text().size());
-    box->userType(typed);
+    box->setSelLength(characterCount(box->text()));
+    testing::typeInto(*box, typed);
   }
 
   const model::Fields fields{window.spriteNumber.text(), window.textPointer3.text(),

@@ -1,13 +1,20 @@
 # The checks of the installed tree and the Debian package, one STEP a run:
-#   desktop   desktop-file-validate reports nothing on the desktop entry, which has what a menu needs
-#   metainfo  appstreamcli validate --no-net passes, and the release of this version is listed
+#   desktop   desktop-file-validate reports nothing on the desktop entry, which has what a menu
+#             needs and declares the file type that the shared MIME database (MIME_GLOBS) gives
+#             *.sfc and *.smc, and no other, with the file in its command
+#   metainfo  appstreamcli validate --no-net passes, the release of this version is listed, and
+#             the image type is provided as a media type
 #   manpage   man, run as lintian runs it, warns about nothing in the manual page
 #   install   cmake --install BUILD_DIR into WORK_DIR/prefix gives the layout, and the program
-#             started there through its link finds the outside.txt installed beside it
+#             started there through its link finds the outside.txt installed beside it; the
+#             prefix's desktop database (update-desktop-database) lists the entry for the image
+#             type, and `gio open x.sfc` with that prefix's data starts the entry's command
+#             with the image
 #   package   cpack makes the .deb in PACKAGE_DIR (the package step's WORK_DIR)
 #   lintian   lintian finds no error in that .deb
 #   unpacked  the .deb unpacked with dpkg-deb -x has the same layout under usr/ and its
-#             program starts through the link, finding the unpacked outside.txt
+#             program starts through the link, finding the unpacked outside.txt; the package
+#             depends on Qt's window-system plugins and recommends the Wayland one
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -97,6 +104,62 @@ function(check_tree root)
   endif()
 endfunction()
 
+# The types that the shared MIME database gives files named by `extensions` (a regex
+# alternative, e.g. "sfc|smc").
+function(mime_types_of extensions result)
+  if(NOT EXISTS "${MIME_GLOBS}")
+    message(FATAL_ERROR "no shared MIME database at ${MIME_GLOBS} (shared-mime-info)")
+  endif()
+  file(STRINGS "${MIME_GLOBS}" globs REGEX ":\\*\\.(${extensions})$")
+  set(types "")
+  foreach(glob ${globs})
+    string(REGEX REPLACE "^[0-9]+:([^:]+):.*" "\\1" type "${glob}")
+    list(APPEND types "${type}")
+  endforeach()
+  list(REMOVE_DUPLICATES types)
+  set(${result} "${types}" PARENT_SCOPE)
+endfunction()
+
+# Opening an image from the installed tree under `root`, as a file manager does: the desktop
+# database that update-desktop-database makes there lists the entry for the image type, and
+# `gio open`, seeing only that tree's applications, runs the entry's command with the image.
+# The command runs a stand-in quillmoor that notes its arguments: the real program needs a
+# display (its command line is checked in tests/cli).
+function(check_opening root)
+  mime_types_of("sfc|smc" types)
+  set(applications "${root}/share/applications")
+  run(COMMAND update-desktop-database "${applications}")
+  file(READ "${applications}/mimeinfo.cache" cache)
+  foreach(type ${types})
+    expect_contains("${applications}/mimeinfo.cache" "${cache}" "\n${type}=${APP_ID}.desktop;")
+  endforeach()
+
+  set(stand_in "${WORK_DIR}/stand-in")
+  file(MAKE_DIRECTORY "${stand_in}" "${WORK_DIR}/home")
+  file(WRITE "${stand_in}/quillmoor" "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${WORK_DIR}/opened.part\"\n"
+                                    "mv \"${WORK_DIR}/opened.part\" \"${WORK_DIR}/opened\"\n")
+  file(CHMOD "${stand_in}/quillmoor" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(image "${WORK_DIR}/demo image.sfc")
+  file(WRITE "${image}" "an image\n")
+  run(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME=${WORK_DIR}/home
+              XDG_DATA_HOME=${WORK_DIR}/home/data XDG_CONFIG_HOME=${WORK_DIR}/home/config
+              XDG_CONFIG_DIRS=${WORK_DIR}/home/config XDG_DATA_DIRS=${root}/share:/usr/share
+              PATH=${stand_in}:/usr/bin:/bin gio open "${image}")
+  foreach(attempt RANGE 100)
+    if(EXISTS "${WORK_DIR}/opened")
+      break()
+    endif()
+    execute_process(COMMAND sleep 0.1)
+  endforeach()
+  if(NOT EXISTS "${WORK_DIR}/opened")
+    message(FATAL_ERROR "gio open \"${image}\" ran no quillmoor")
+  endif()
+  file(READ "${WORK_DIR}/opened" arguments)
+  if(NOT arguments STREQUAL "${image}\n")
+    message(FATAL_ERROR "gio open \"${image}\" ran quillmoor with:\n${arguments}")
+  endif()
+endfunction()
+
 function(the_package result)
   file(GLOB debs "${PACKAGE_DIR}/*.deb")
   list(LENGTH debs count)
@@ -107,23 +170,36 @@ function(the_package result)
 endfunction()
 
 if(STEP STREQUAL "desktop")
-  set(entry "${SOURCE_DIR}/packaging/${APP_ID}.desktop")
+  set(entry "${DESKTOP_ENTRY}")
   run(COMMAND desktop-file-validate "${entry}" OUT out ERR err)
   if(NOT out STREQUAL "" OR NOT err STREQUAL "")
     message(FATAL_ERROR "desktop-file-validate reports:\n${out}${err}")
   endif()
   file(STRINGS "${entry}" lines)
+  # %f: a file manager passes the file it opens.
   foreach(line "Exec=quillmoor %f" "Icon=${APP_ID}" "Terminal=false" "Type=Application")
     if(NOT line IN_LIST lines)
       message(FATAL_ERROR "${entry} has no line \"${line}\"")
     endif()
   endforeach()
-  if(lines MATCHES "(^|;)MimeType=")
-    message(FATAL_ERROR "${entry} names MIME types: the program claims no file type")
+  mime_types_of("sfc|smc" types)
+  mime_types_of("fig" others)
+  list(REMOVE_ITEM others ${types})
+  if(NOT types)
+    message(FATAL_ERROR "${MIME_GLOBS} gives *.sfc and *.smc no type")
   endif()
+  list(JOIN types ";" joined)
+  if(NOT "MimeType=${joined};" IN_LIST lines)
+    message(FATAL_ERROR "${entry} does not declare exactly the image type ${joined}: ${lines}")
+  endif()
+  foreach(other ${others})
+    if(lines MATCHES "MimeType=([^;]*;)*${other};")
+      message(FATAL_ERROR "${entry} claims ${other}, which is not the images' type")
+    endif()
+  endforeach()
 
 elseif(STEP STREQUAL "metainfo")
-  set(metainfo "${SOURCE_DIR}/packaging/${APP_ID}.metainfo.xml")
+  set(metainfo "${METAINFO}")
   run(COMMAND appstreamcli validate --no-net "${metainfo}" OUT out ERR err STATUS rc)
   message(STATUS "${out}${err}")
   if(NOT rc EQUAL 0)
@@ -133,6 +209,10 @@ elseif(STEP STREQUAL "metainfo")
   foreach(part "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
                "<release version=\"${VERSION}\"" "<project_license>MIT</project_license>" "<screenshot ")
     expect_contains("${metainfo}" "${text}" "${part}")
+  endforeach()
+  mime_types_of("sfc|smc" types)
+  foreach(type ${types})
+    expect_contains("${metainfo}" "${text}" "<mediatype>${type}</mediatype>")
   endforeach()
 
 elseif(STEP STREQUAL "manpage")
@@ -154,6 +234,7 @@ elseif(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${WORK_DIR}")
   run(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix")
   check_tree("${WORK_DIR}/prefix")
+  check_opening("${WORK_DIR}/prefix")
   file(REMOVE_RECURSE "${WORK_DIR}")
 
 elseif(STEP STREQUAL "package")
@@ -183,9 +264,9 @@ elseif(STEP STREQUAL "unpacked")
     message(FATAL_ERROR "the package puts ${top} at the top, not usr alone")
   endif()
   check_tree("${WORK_DIR}/usr")
-  run(COMMAND dpkg-deb -f "${deb}" Package Version Depends Section OUT fields)
+  run(COMMAND dpkg-deb -f "${deb}" Package Version Depends Recommends Section OUT fields)
   foreach(part "Package: quillmoor\n" "Version: ${VERSION}\n" "libqt6widgets6" "libqt6gui6" "libc6"
-               "qt6-qpa-plugins")
+               "qt6-qpa-plugins" "Recommends: qt6-wayland\n")
     expect_contains("the package's fields" "${fields}" "${part}")
   endforeach()
   file(REMOVE_RECURSE "${WORK_DIR}")

@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/program.h"
 #include "loading/names_file.h"
 #include "window_model/file_patterns.h"
@@ -26,6 +29,18 @@ CommandLine request(CommandLine::Request kind) {
   return commandLine;
 }
 
+// Writes the whole text to `out`, flushed; a failure is told on `err`, as GNU programs tell it.
+int answer(const std::string& text, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out << text << std::flush;
+  if (out) return 0;
+  const int error = errno;
+  err << "quillmoor: write error";
+  if (error != 0) err << ": " << std::strerror(error);
+  err << "\n" << std::flush;
+  return kExitWriteError;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -43,6 +58,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         return misuse("unknown option '" + argument + "'");
       }
+    } else if (argument.empty()) {
+      return misuse("the IMAGE argument is empty");
     } else if (commandLine.image) {
       return misuse("one image at a time: '" + *commandLine.image + "' and '" + argument + "' were given");
     } else {
@@ -78,7 +95,8 @@ std::string helpText(const std::string& programDirectory) {
          "Sprite names are read from " +
          programDirectory + "/" + kNamesFileName +
          ".\n"
-         "Exit status: 0 when all went well, 1 when no display can be opened, 2 for a wrong command line.\n";
+         "Exit status: 0 when all went well, 1 when no display can be opened or this help cannot be\n"
+         "written, 2 for a wrong command line.\n";
 }
 
 std::string versionText() {
@@ -94,11 +112,9 @@ int answerCommandLine(const CommandLine& commandLine, const std::string& program
     case CommandLine::Request::Start:
       return 0;
     case CommandLine::Request::Help:
-      out << helpText(programDirectory) << std::flush;
-      return 0;
+      return answer(helpText(programDirectory), out, err);
     case CommandLine::Request::Version:
-      out << versionText() << std::flush;
-      return 0;
+      return answer(versionText(), out, err);
     case CommandLine::Request::Misuse:
       err << "quillmoor: " << commandLine.problem << "\n"
           << usageLine() << "\n"

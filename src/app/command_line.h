@@ -18,6 +18,7 @@ class Program;
 
 // Exit statuses of the program besides 0.
 inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitWriteError = 1;  // --help or --version could not be written
 inline constexpr int kExitMisuse = 2;
 
 struct CommandLine {
@@ -36,8 +37,8 @@ struct CommandLine {
 // "-V"/"--version" decide the request as soon as they are met, as does the first unknown
 // option or a second image; so "--help --x" asks for help and "--x --help" is a misuse. "--"
 // ends the options: every argument after it is an image, whatever it starts with. Any other
-// argument that starts with '-' and is longer than "-" is an option; the rest (also "-" and
-// the empty argument) are images.
+// argument that starts with '-' and is longer than "-" is an option; the rest (also "-") are
+// images, except the empty argument, which names no file and is a misuse when it is met.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 CommandLine parseCommandLine(int argc, const char* const argv[]);  // argv[0] is the program's name
 
@@ -49,8 +50,10 @@ std::string helpText(const std::string& programDirectory);
 // "quillmoor " and the version, then the licence.
 std::string versionText();
 
-// Answers a request other than Start: Help and Version print to `out` and return 0; Misuse
-// prints "quillmoor: <problem>", the usage line and a pointer to --help to `err` and returns
+// Answers a request other than Start: Help and Version print to `out` and return 0, or, when
+// `out` fails to take all of it (a full disk, say), print "quillmoor: write error"
+// with the reason errno gives, if any, to `err` and return kExitWriteError; Misuse prints
+// "quillmoor: <problem>", the usage line and a pointer to --help to `err` and returns
 // kExitMisuse. A Start request prints nothing and returns 0.
 int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
                       std::ostream& err);

@@ -8,6 +8,7 @@ namespace quillmoor {
 Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory)
     : m_messages(messages),
       loader(image, mainWindow, messages, std::move(programDirectory)),
+      follower(image, mainWindow, loader, messages),
       m_guard([this](Handler handler) -> Handler {
         return [this, handler = std::move(handler)] {
           if (!m_ended && handler) handler();
@@ -44,8 +45,13 @@ void Program::showOpenRomDialog() {
     wireOpenRomDialog(*m_openRomDialog, m_guard);
     m_openRomDialog->start(m_openRomStartDirectory);
     if (dialogObserver) dialogObserver(*m_openRomDialog, true);
+    m_openRomDialog->show();
+    return;
   }
+  // Shown again: what it lists is read afresh, over the shown dialog, so that a message about a
+  // directory that is gone comes up in front of the lists that replace it.
   m_openRomDialog->show();
+  m_openRomDialog->refresh();
 }
 
 void Program::closeGoToDialog() {
@@ -65,13 +71,25 @@ void Program::closeMainWindow() { end(); }
 void Program::loadImage(const std::string& directory, const std::string& fileName) {
   if (m_ended) return;
   loader.load(directory, fileName);
+  if (watchObserver && image.isOpen()) watchObserver(image.path());
+}
+
+void Program::imageChangedOnDisk() {
+  if (m_ended) return;
+  follower.imageMayHaveChanged();
+  if (watchObserver && !m_ended && image.isOpen()) watchObserver(image.path());
+}
+
+void Program::endBySignal(int signal) {
+  if (m_ended) return;
+  m_exitStatus = 128 + signal;
+  end();
 }
 
 void Program::end() {
   if (m_ended) return;
   m_ended = true;
   image.close();
-  files.closeAll();
   if (endObserver) endObserver();
 }
 

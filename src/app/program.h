@@ -1,4 +1,4 @@
-// The running editor: its files, the open image, the main window, the two dialogs (made when
+// The running editor: the open image, the main window, the two dialogs (made when
 // first needed) and the outside things it works through.
 #pragma once
 
@@ -9,8 +9,8 @@
 
 #include "app/wiring.h"
 #include "editor/main_window.h"
-#include "image/file_table.h"
 #include "image/open_image.h"
+#include "loading/image_follower.h"
 #include "loading/image_loader.h"
 #include "window_model/message_boxes.h"
 
@@ -33,15 +33,17 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  FileTable files;
-  OpenImage image{files};
+  OpenImage image;
   MainWindow mainWindow;
   ImageLoader loader;
+  ImageFollower follower;
 
   GoToDialog* goToDialog() const { return m_goToDialog.get(); }  // nothing until first needed
   OpenRomDialog* openRomDialog() const { return m_openRomDialog.get(); }
 
   // File, Load and Tools, GoTo: make the dialog if needed, show it or bring it to the front.
+  // An Open ROM dialog made before then reads its drives and directory again
+  // (OpenRomDialog::refresh).
   void showGoToDialog();
   void showOpenRomDialog();
   // The user closed a dialog with its close box: it is destroyed.
@@ -54,6 +56,16 @@ class Program {
 
   // Loads the image at directory/fileName (what "OPEN" runs).
   void loadImage(const std::string& directory, const std::string& fileName);
+
+  // The watcher saw the file at the image's path, or its directory, change: the editor follows
+  // it (ImageFollower). The watcher is told the path to watch again afterwards.
+  void imageChangedOnDisk();
+
+  // A signal asked the program to end (SIGTERM, SIGINT, SIGHUP): it ends as Quit ends it, without
+  // the question; the exit status is 128 plus the signal's number.
+  void endBySignal(int signal);
+  // The status the program exits with: 0, or what endBySignal set.
+  int exitStatus() const { return m_exitStatus; }
 
   // The directory the Open ROM dialog tries first when it is made (see OpenRomDialog::start);
   // empty, the default, for the working directory. A dialog that is already made stays where
@@ -70,6 +82,9 @@ class Program {
   std::function<void(Window&, bool)> dialogObserver;
   // Told once when the program ends.
   std::function<void()> endObserver;
+  // Told the path of the open image after every load and every change followed, so that the
+  // watcher watches it (again: a watcher drops a path whose file was replaced).
+  std::function<void(const std::string& path)> watchObserver;
 
  private:
   Guard m_guard;
@@ -78,6 +93,7 @@ class Program {
   std::unique_ptr<GoToDialog> m_goToDialog;
   std::unique_ptr<OpenRomDialog> m_openRomDialog;
   bool m_ended = false;
+  int m_exitStatus = 0;
 };
 
 }  // namespace quillmoor

@@ -19,30 +19,28 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
         &typeCaption, &itemNumberCaption, &itemDataCaption, &eventFlagCaption, &offsetCaption}) {
     add(*label);
   }
-  for (Control* control : std::initializer_list<Control*>{
-           &recordSelector, &spriteNumber,       &textPointer3,     &textPointer2,      &textPointer1,
-           &moveNumber,     &directionSelector,  &typeSelector,     &itemNumber,        &itemData3,
-           &itemData2,      &itemData1,          &eventFlag1,       &eventFlag2,        &offsetBox,
-           &saveButton,     &randomOffsetButton, &spriteHexStaging, &spriteHighStaging, &spriteLowStaging,
-           &moveStaging,    &itemNumberStaging,  &typeStaging,      &directionStaging}) {
+  for (Control* control : std::initializer_list<Control*>{&recordSelector, &spriteNumber, &textPointer3, &textPointer2,
+                                                          &textPointer1, &moveNumber, &directionSelector, &typeSelector,
+                                                          &itemNumber, &itemData3, &itemData2, &itemData1, &eventFlag1,
+                                                          &eventFlag2, &offsetBox, &saveButton, &randomOffsetButton}) {
     add(*control);
   }
 
-  // Each written byte: the box or selector that shows it and the box a save writes it from.
-  m_bytes[1] = {nullptr, &typeSelector, &typeStaging};
-  m_bytes[2] = {&spriteNumber, nullptr, &spriteLowStaging};
-  m_bytes[3] = {&spriteNumber, nullptr, &spriteHighStaging};
-  m_bytes[4] = {nullptr, &directionSelector, &directionStaging};
-  m_bytes[5] = {&moveNumber, nullptr, &moveStaging};
-  m_bytes[7] = {&eventFlag1, nullptr, &eventFlag1};
-  m_bytes[8] = {&eventFlag2, nullptr, &eventFlag2};
-  m_bytes[10] = {&textPointer1, nullptr, &textPointer1};
-  m_bytes[11] = {&textPointer2, nullptr, &textPointer2};
-  m_bytes[12] = {&textPointer3, nullptr, &textPointer3};
-  m_bytes[14] = {&itemNumber, nullptr, &itemNumberStaging};
-  m_bytes[15] = {&itemData1, nullptr, &itemData1};
-  m_bytes[16] = {&itemData2, nullptr, &itemData2};
-  m_bytes[17] = {&itemData3, nullptr, &itemData3};
+  // Each shown byte: the box or the selector that shows it.
+  m_bytes[1] = {nullptr, &typeSelector};
+  m_bytes[2] = {&spriteNumber, nullptr};
+  m_bytes[3] = {&spriteNumber, nullptr};
+  m_bytes[4] = {nullptr, &directionSelector};
+  m_bytes[5] = {&moveNumber, nullptr};
+  m_bytes[7] = {&eventFlag1, nullptr};
+  m_bytes[8] = {&eventFlag2, nullptr};
+  m_bytes[10] = {&textPointer1, nullptr};
+  m_bytes[11] = {&textPointer2, nullptr};
+  m_bytes[12] = {&textPointer3, nullptr};
+  m_bytes[14] = {&itemNumber, nullptr};
+  m_bytes[15] = {&itemData1, nullptr};
+  m_bytes[16] = {&itemData2, nullptr};
+  m_bytes[17] = {&itemData3, nullptr};
   nameForScreenReaders();
 
   for (Control* control : editingControls()) control->setEnabled(false);
@@ -98,7 +96,10 @@ void MainWindow::nameForScreenReaders() {
     const Field field = recordByte(k).field;
     if (field == Field::Unused) continue;
     const Label& caption = captionOf(field);
-    if (ListCombo* selector = selectorShowing(k)) selector->setLabelledBy(caption);
+    if (ListCombo* selector = selectorShowing(k)) {
+      selector->setAccessibleName(caption.caption());
+      selector->setLabelledBy(caption);
+    }
     TextBox* box = boxShowing(k);
     if (box == nullptr) continue;
     if (boxCount(field) == 1) {
@@ -108,6 +109,7 @@ void MainWindow::nameForScreenReaders() {
       box->setAccessibleName(caption.caption() + ", byte +" + std::to_string(k));
     }
   }
+  recordSelector.setAccessibleName(spriteNameCaption.caption());
   recordSelector.setLabelledBy(spriteNameCaption);
   offsetBox.setAccessibleName(offsetCaption.caption());
   offsetBox.setLabelledBy(offsetCaption);

@@ -1,11 +1,13 @@
-// The main window: the record selector, the fields of one record, the two buttons, the hidden
-// staging boxes that carry a save's bytes, and the File and Tools menus. Each control is
+// The main window: the record selector, the fields of one record, the two buttons and the File
+// and Tools menus, and the record it shows, as the value read from the image. Each control is
 // declared with the design's name, which the binding makes the widget's object name.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "image/record.h"
 #include "image/record_layout.h"
 #include "window_model/command_button.h"
 #include "window_model/label.h"
@@ -55,15 +57,6 @@ class MainWindow : public Window {
   CommandButton saveButton{"Command2", {120, 1800, 3135, 375}, "Save it!"};
   CommandButton randomOffsetButton{"Command1", {3360, 1800, 3135, 375}, "Random Offset", "Picks a random offset."};
 
-  // Staging boxes, below the client area where the user never sees them.
-  TextBox spriteHexStaging{"Text7", {1320, 2760, 735, 285}, "Text7"};     // the sprite number as four hex digits
-  TextBox spriteHighStaging{"Text8", {2160, 2760, 735, 285}, "Text8"};    // byte +3
-  TextBox spriteLowStaging{"Text9", {3000, 2760, 855, 285}, "Text9"};     // byte +2
-  TextBox moveStaging{"Text10", {3960, 2760, 855, 285}, "Text10"};        // byte +5
-  TextBox itemNumberStaging{"Text19", {2160, 3120, 735, 285}, "Text19"};  // byte +14
-  TextBox typeStaging{"Text17", {3000, 3120, 855, 285}, "Text17"};        // byte +1
-  TextBox directionStaging{"Text15", {3960, 3120, 855, 285}, "Text15"};   // byte +4
-
   MenuItem fileMenu{"file", "File"};
   MenuItem loadItem{"file_load", "Load"};         // shows the Open ROM dialog
   MenuItem hiddenLoadItem{"file_load2", "Load"};  // never visible
@@ -79,9 +72,11 @@ class MainWindow : public Window {
   TextBox* boxShowing(int k) const { return m_bytes[static_cast<std::size_t>(k)].shownIn; }
   // The selector that shows byte +k (the type and direction selectors), or nullptr.
   ListCombo* selectorShowing(int k) const { return m_bytes[static_cast<std::size_t>(k)].selector; }
-  // The box a save writes byte +k from: the box that shows it, or the staging box of a byte
-  // edited as a number or a list position; nullptr for a byte that is never written.
-  TextBox* boxWriting(int k) const { return m_bytes[static_cast<std::size_t>(k)].writtenFrom; }
+
+  // The record the fields show: its offset and its values as they were read from the image
+  // (or as this editor's last save of it wrote them); nothing when no record is shown.
+  const std::optional<Record>& shownRecord() const { return m_shown; }
+  void setShownRecord(std::optional<Record> record) { m_shown = std::move(record); }
 
   // The label that titles a field's boxes or selector.
   const Label& captionOf(Field field) const;
@@ -99,7 +94,6 @@ class MainWindow : public Window {
   struct ByteControls {
     TextBox* shownIn = nullptr;
     ListCombo* selector = nullptr;
-    TextBox* writtenFrom = nullptr;
   };
   // What a screen reader reads for each field: a caption that titles one box or selector
   // labels it and names the box; where a caption titles several boxes, each box is named by
@@ -110,6 +104,7 @@ class MainWindow : public Window {
   int boxCount(Field field) const;
 
   std::array<ByteControls, kRecordSize + 1> m_bytes;  // index k; index 0 unused
+  std::optional<Record> m_shown;
 };
 
 }  // namespace quillmoor

@@ -3,13 +3,14 @@
 #include "editor/main_window.h"
 #include "editor/safety_lock.h"
 #include "image/open_image.h"
+#include "image/record.h"
 #include "image/record_layout.h"
-#include "image/texts.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor {
 
 void showNoRecord(MainWindow& window) {
+  window.setShownRecord(std::nullopt);
   for (int k = 1; k <= kRecordSize; ++k) {
     if (TextBox* box = window.boxShowing(k)) box->setText("");
   }
@@ -19,36 +20,87 @@ void showNoRecord(MainWindow& window) {
   window.directionSelector.setPosition(-1);
 }
 
-void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
-  const int record = window.recordSelector.position();
-  if (record < 0 || record >= kRecordCount || !image.isOpen()) return;
+namespace {
 
+// Fills the controls from the record in the layout's display order. A direction code that no
+// entry has leaves no direction selected and, when `tellUnknownCode`, is told.
+void fill(MainWindow& window, const Record& record, int index, bool tellUnknownCode, MessageBoxes& messages) {
+  window.setShownRecord(record);
+  for (const DisplayStep& step : kDisplayOrder) {
+    switch (step.does) {
+      case DisplayStep::Does::ShowOffset:
+        window.offsetBox.setText(offsetText(index));
+        break;
+      case DisplayStep::Does::ApplyLockRule:
+        applyLockRule(window);
+        break;
+      case DisplayStep::Does::ShowByte: {
+        const Form form = recordByte(step.k).form;
+        if (TextBox* box = window.boxShowing(step.k)) {
+          box->setText(shownText(form, record.value(step.k)));
+          break;
+        }
+        // A selector: its entry for the code (setting it runs its Click), or none, so that a
+        // save never takes the record shown before's code for this one's.
+        const int position = positionOfCode(codesOf(form), record.value(step.k));
+        window.selectorShowing(step.k)->setPosition(position);
+        if (position < 0 && tellsUnknownCode(form) && tellUnknownCode) messages.tell("Direction is screwed!");
+        break;
+      }
+    }
+  }
+}
+
+// The record at the selector's position read whole, or nothing (no record shown, and the user
+// told why) when it cannot be read.
+std::optional<Record> readShown(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  const int index = window.recordSelector.position();
+  if (index < 0 || index >= kRecordCount || !image.isOpen()) return std::nullopt;
   // Every byte is read before any field changes, so a failed read never leaves one record's
   // values beside another's.
-  RecordBytes bytes{};
   try {
-    bytes = image.readRecord(recordOffset(record));
+    return Record(recordOffset(index), image.readRecord(recordOffset(index)));
   } catch (const ImageReadError& error) {
     showNoRecord(window);
     messages.tell(error.what());
-    return;
+    return std::nullopt;
   }
-  const auto byte = [&bytes](int k) { return bytes[static_cast<std::size_t>(k - 1)]; };
-  const auto show = [&](int k) { window.boxShowing(k)->setText(shownText(recordByte(k).form, byte(k))); };
-  const auto select = [&](int k, std::span<const int> codes) {
-    const int position = positionOfCode(codes, byte(k));
-    window.selectorShowing(k)->setPosition(position);
-    return position;
-  };
+}
 
-  window.boxShowing(2)->setText(decimalText(spriteNumber(byte(2), byte(3))));
-  for (const int k : {12, 11, 10, 5}) show(k);
-  window.offsetBox.setText(offsetText(record));
-  select(1, kTypeCodes);  // runs the type handling
-  applyLockRule(window);
-  for (const int k : {14, 17, 16, 15}) show(k);
-  if (select(4, kDirectionCodes) < 0) messages.tell("Direction is screwed!");
-  for (const int k : {7, 8}) show(k);
+}  // namespace
+
+void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  if (const std::optional<Record> record = readShown(window, image, messages)) {
+    fill(window, *record, window.recordSelector.position(), true, messages);
+  }
+}
+
+void showRecordAgain(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
+  const std::optional<Record> shown = window.shownRecord();
+  const std::optional<Record> record = readShown(window, image, messages);
+  if (!record || (shown && *record == *shown)) return;
+  const int directionByte = [] {
+    for (const RecordByte& byte : kRecordLayout) {
+      if (tellsUnknownCode(byte.form)) return byte.k;
+    }
+    return 0;
+  }();
+  const bool directionChanged = !shown || shown->value(directionByte) != record->value(directionByte);
+  fill(window, *record, window.recordSelector.position(), directionChanged, messages);
+}
+
+bool hasPendingEdit(const MainWindow& window) {
+  const std::optional<Record>& shown = window.shownRecord();
+  if (!shown) return false;
+  for (const RecordByte& byte : kRecordLayout) {
+    if (const TextBox* box = window.boxShowing(byte.k)) {
+      const int value = shown->value(byte.k);
+      if (box->text() != shownText(byte.form, value) && readBack(byte.form, box->text()) != value) return true;
+    } else if (const ListCombo* selector = window.selectorShowing(byte.k)) {
+      if (selector->position() != positionOfCode(codesOf(byte.form), shown->value(byte.k))) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace quillmoor

@@ -1,14 +1,16 @@
 #include "editor/save.h"
 
+#include <algorithm>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "editor/main_window.h"
 #include "editor/safety_lock.h"
+#include "image/held_signals.h"
 #include "image/open_image.h"
+#include "image/record.h"
 #include "image/record_layout.h"
 #include "image/texts.h"
 #include "window_model/message_boxes.h"
@@ -17,51 +19,27 @@ namespace quillmoor {
 
 namespace {
 
-std::optional<int> numberIn(const TextBox& box, int lowest, int highest) {
-  const std::optional<std::int32_t> value = wholeNumber(box.text());
-  if (!value || *value < lowest || *value > highest) return std::nullopt;
-  return *value;
-}
-
-// Whether the text of a box that shows a byte of this form reads back as a value of it.
-bool readsBack(Form form, const TextBox& box) {
-  switch (form) {
-    case Form::SpriteLow:
-    case Form::SpriteHigh:
-      return numberIn(box, kLowestSprite, kHighestSprite).has_value();
-    case Form::Decimal:
-      return numberIn(box, 0, 255).has_value();
-    case Form::Hex:
-    case Form::TwoDigitHex:
-      return hexByte(box.text()).has_value();
-    case Form::TypeCode:
-    case Form::DirectionCode:
-    case Form::NotShown:
-      break;
-  }
-  return true;
-}
-
 std::string whatItTakes(Form form) {
   switch (form) {
     case Form::SpriteLow:
     case Form::SpriteHigh:
-      return "a whole number from " + std::to_string(kLowestSprite) + " to " + std::to_string(kHighestSprite) + ".";
     case Form::Decimal:
-      return "a whole number from 0 to 255.";
+      return "a whole number from " + std::to_string(lowestValue(form)) + " to " + std::to_string(highestValue(form)) +
+             ".";
     default:
       return "one or two hex digits (0 to FF) in each box.";
   }
 }
 
-// The first field, in the order of the window, that the save would write but cannot: its
-// message, or nothing when every field to be written holds a valid value.
+// The first field, in the order of the window, that the save would write but whose box does not
+// read back as a value of its form: its message; nothing when every such box does.
 std::optional<std::string> invalidField(const MainWindow& window, const std::vector<int>& bytes) {
   for (int field = 0; field < static_cast<int>(Field::Unused); ++field) {
     for (const int k : bytes) {
       const RecordByte& layout = recordByte(k);
-      if (static_cast<int>(layout.field) != field || window.boxShowing(k) == nullptr) continue;
-      if (!readsBack(layout.form, *window.boxShowing(k))) {
+      const TextBox* box = window.boxShowing(k);
+      if (static_cast<int>(layout.field) != field || box == nullptr) continue;
+      if (!readBack(layout.form, box->text())) {
         return window.captionOf(layout.field).caption() + " takes " + whatItTakes(layout.form);
       }
     }
@@ -69,58 +47,58 @@ std::optional<std::string> invalidField(const MainWindow& window, const std::vec
   return std::nullopt;
 }
 
-// The two-digit hex text of the code at a selector's position, or of the record's own byte
-// when no entry is selected.
-std::string codeText(std::span<const int> codes, int position, std::uint8_t own) {
-  return hexText2(
-      isEntry(position, codes.size()) ? static_cast<std::uint32_t>(codes[static_cast<std::size_t>(position)]) : own);
-}
-
-// The sprite number as four hex digits in its staging box, split by one-character selections
-// into its high byte (characters 0 and 1) and its low byte (2, 3 and 4, the last empty).
-void stageSprite(MainWindow& window) {
-  const int sprite = *wholeNumber(window.spriteNumber.text());
-  std::string spriteHex = hexText(static_cast<std::uint16_t>(sprite));  // -1 gives FFFF
-  spriteHex.insert(0, 4 - std::min<std::size_t>(spriteHex.size(), 4), '0');
-  TextBox& staging = window.spriteHexStaging;
-  staging.setText(spriteHex);
-  std::string high;
-  std::string low;
-  for (std::size_t start = 0; start < 5; ++start) {
-    staging.setSelStart(start);
-    staging.setSelLength(1);
-    (start < 2 ? high : low) += staging.selText();
-  }
-  window.boxWriting(3)->setText(high);
-  window.boxWriting(2)->setText(low);
-}
-
-// Staging: every byte that is written from a staging box gets the hex text of its field, in
-// the write order: sprite, move, direction, type, item number.
-void stage(MainWindow& window, const RecordBytes& record) {
-  for (const int k : kWriteOrder) {
-    TextBox* staging = window.boxWriting(k);
-    if (staging == window.boxShowing(k)) continue;  // written from its own box
-    const std::uint8_t own = record[static_cast<std::size_t>(k - 1)];
-    switch (recordByte(k).form) {
-      case Form::SpriteLow:
-        stageSprite(window);
-        break;
-      case Form::Decimal:
-        if (const std::optional<int> number = numberIn(*window.boxShowing(k), 0, 255)) {
-          staging->setText(hexText(static_cast<std::uint32_t>(*number)));
-        }
-        break;
-      case Form::TypeCode:
-        staging->setText(codeText(kTypeCodes, window.selectorShowing(k)->position(), own));
-        break;
-      case Form::DirectionCode:
-        staging->setText(codeText(kDirectionCodes, window.selectorShowing(k)->position(), own));
-        break;
-      default:  // the sprite's high byte is staged with its low byte
-        break;
+// The record as the window holds it: the values of the bytes that the save writes read from
+// their boxes and selectors into the record read from the file. A selector without an entry
+// keeps the record's own code.
+Record fromWindow(const MainWindow& window, Record record, const std::vector<int>& bytes) {
+  for (const int k : bytes) {
+    const Form form = recordByte(k).form;
+    if (const TextBox* box = window.boxShowing(k)) {
+      record.setValue(k, *readBack(form, box->text()));
+    } else if (const ListCombo* selector = window.selectorShowing(k)) {
+      const std::span<const int> codes = codesOf(form);
+      if (isEntry(selector->position(), codes.size())) {
+        record.setValue(k, codes[static_cast<std::size_t>(selector->position())]);
+      }
     }
   }
+  return record;
+}
+
+// The text that byte +k's control shows for the record's value: a box's text, a selector's entry
+// ("code 9" for a code that no entry has).
+std::string shownValue(const MainWindow& window, const Record& record, int k) {
+  const Form form = recordByte(k).form;
+  if (window.boxShowing(k) != nullptr) return shownText(form, record.value(k));
+  const int position = positionOfCode(codesOf(form), record.value(k));
+  const ListCombo* selector = window.selectorShowing(k);
+  if (selector != nullptr && isEntry(position, selector->entries().size())) {
+    return selector->entries()[static_cast<std::size_t>(position)];
+  }
+  return "code " + std::to_string(record.value(k));
+}
+
+// What another program changed, since the record was shown, in the bytes that the save would
+// write over with other values: one line a control, named as a screen reader names it ("Move #",
+// "Text Pointer, byte +12", "Type"), with its value then and now. Empty when nothing would be
+// undone.
+std::vector<std::string> changesToUndo(const MainWindow& window, const RecordBytes& shown, const RecordBytes& now,
+                                       const RecordBytes& after, const std::vector<int>& bytes, std::int32_t offset) {
+  std::vector<std::string> lines;
+  std::vector<const Control*> named;
+  for (const int k : bytes) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    if (shown[at] == now[at] || after[at] == now[at]) continue;
+    const Control* control = window.boxShowing(k);
+    if (control == nullptr) control = window.selectorShowing(k);
+    if (std::find(named.begin(), named.end(), control) != named.end()) continue;  // the sprite's second byte
+    named.push_back(control);
+    const std::string name =
+        control->accessibleName().empty() ? window.captionOf(recordByte(k).field).caption() : control->accessibleName();
+    lines.push_back(name + ": " + shownValue(window, Record(offset, shown), k) + " when shown, now " +
+                    shownValue(window, Record(offset, now), k));
+  }
+  return lines;
 }
 
 // "The 1 byte written before it was", "The 3 bytes written before it were".
@@ -132,11 +110,10 @@ std::string writtenBefore(std::size_t count) {
 }  // namespace
 
 void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
-  // The record saved is the one whose offset the Offset box shows; with none shown, nothing.
-  const std::optional<int> record = recordOfOffsetText(window.offsetBox.text());
-  if (!record || !image.isOpen()) return;
-  const std::string shownOffset = window.offsetBox.text();
-  const std::int32_t offset = recordOffset(*record);
+  if (!window.shownRecord() || !image.isOpen()) return;  // no record shown: nothing to save
+  const Record shown = *window.shownRecord();
+  const std::int32_t offset = shown.offset();
+  const std::string offsetShown = hexText(static_cast<std::uint32_t>(offset));
   const std::vector<int> bytes = bytesToWrite(lockOn(window), window.typeSelector.position());
 
   if (const std::optional<std::string> problem = invalidField(window, bytes)) {
@@ -150,20 +127,34 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
     return;
   }
   ImageWriter& writer = std::get<ImageWriter>(opened);
-  RecordBytes before{};  // what the bytes about to be replaced hold, to put back on a failure
-  try {
-    before = image.readRecord(offset);
-  } catch (const ImageReadError& error) {
-    messages.tell(std::string(error.what()) + " Nothing was saved.");
+  RecordBytes before{};  // what the bytes about to be replaced hold now, to put back on a failure
+  if (const std::error_code error = writer.readRecord(offset, before)) {
+    messages.tell("The record at offset " + offsetShown + " of " + image.path() +
+                  " cannot be read: " + error.message() + ". Nothing was saved.");
     return;
   }
-  stage(window, before);
+  const RecordBytes after = fromWindow(window, Record(offset, before), bytes).encode();
 
+  // Another program's change is never written over without the user's word.
+  if (const std::vector<std::string> changes = changesToUndo(window, shown.encode(), before, after, bytes, offset);
+      !changes.empty()) {
+    std::string question = "Another program changed the record at offset " + offsetShown + " of " + image.path() +
+                           " after it was shown here:\n";
+    for (const std::string& line : changes) question += line + "\n";
+    question += "Write the values in the boxes over these changes?";
+    const MessageAnswer answer =
+        messages.show(MessageRequest{question, "", MessageButtons::YesNo, MessageAnswer::No, MessageIcon::Question});
+    if (answer != MessageAnswer::Yes) return;
+  }
+
+  // From the first write to the last, nothing ends the program.
+  const HeldSignals held;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const int k = bytes[i];
-    const std::error_code error = writer.putHexByte(bytePosition(offset, k), window.boxWriting(k)->text());
+    const auto at = static_cast<std::size_t>(k - 1);
+    const std::error_code error = writer.putByte(byteOffset(offset, k), after[at]);
     if (!error) continue;
-    std::string told = "Byte +" + std::to_string(k) + " of the record at offset " + shownOffset +
+    std::string told = "Byte +" + std::to_string(k) + " of the record at offset " + offsetShown +
                        " could not be written to " + image.path() + ": " + error.message() + ". ";
     if (i == 0) {
       told += "Nothing was saved.";
@@ -172,7 +163,7 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
       for (std::size_t j = i; j-- > 0;) {
         const int written = bytes[j];
         restored =
-            !writer.putByte(bytePosition(offset, written), before[static_cast<std::size_t>(written - 1)]) && restored;
+            !writer.putByte(byteOffset(offset, written), before[static_cast<std::size_t>(written - 1)]) && restored;
       }
       restored = !writer.flush() && restored;
       told += writtenBefore(i) + (restored ? " put back: the record is as it was."
@@ -181,8 +172,25 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
     messages.tell(told);
     return;
   }
+  // Another program may have cut the file while the bytes were written: a write past its new end
+  // grows it again, with a gap of zeros, so that it ends inside the record (or at its end, when
+  // the record's last byte was written). A file cut after the writes, before the record, ends
+  // before it; one cut behind it holds the record whole.
+  const std::int64_t recordEnd = byteOffset(offset, kRecordSize) + 1;
+  const bool wroteLastByte = std::find(bytes.begin(), bytes.end(), kRecordSize) != bytes.end();
+  std::int64_t length = 0;
+  if (!writer.length(length) && length != writer.lengthAtOpen() && length > offset &&
+      (length < recordEnd || (length == recordEnd && wroteLastByte))) {
+    const bool cut = !writer.cut(offset) && !writer.flush();
+    messages.tell(image.path() + " was cut short by another program while the record at offset " + offsetShown +
+                  " was being saved: the record could not be saved whole. " +
+                  (cut ? "The file was cut back to end where the record began."
+                       : "The file could not be cut back: it may end with some of the record's new values."));
+    return;
+  }
+  window.setShownRecord(Record(offset, after));
   if (const std::error_code flushed = writer.flush()) {
-    messages.tell("The record at offset " + shownOffset + " was written to " + image.path() +
+    messages.tell("The record at offset " + offsetShown + " was written to " + image.path() +
                   ", but it could not be flushed to the disk: " + flushed.message() + ". It may not be saved.");
   }
 }

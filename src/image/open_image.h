@@ -3,21 +3,17 @@
 // a save opens the path once more, for writing, and first checks that it is the same file.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <variant>
 
-#include "image/file_table.h"
+#include "image/file.h"
 #include "image/table_geometry.h"
 
 namespace quillmoor {
-
-using RecordBytes = std::array<std::uint8_t, kRecordSize>;  // bytes +1..+17 at index 0..16
 
 // Bytes of the open image could not be read (the file has shrunk or gone bad since the load).
 // what() is a sentence for the user.
@@ -30,25 +26,20 @@ class ImageWriter;
 
 class OpenImage {
  public:
-  explicit OpenImage(FileTable& files) : m_files(files) {}
+  OpenImage() = default;
   OpenImage(const OpenImage&) = delete;
   OpenImage& operator=(const OpenImage&) = delete;
 
-  bool isOpen() const { return m_file != 0; }
+  bool isOpen() const { return m_file.isOpen(); }
   const std::string& path() const { return m_path; }  // empty before the first load
-  int file() const { return m_file; }                 // the number it is open under; 0 for none
-  FileTable& files() const { return m_files; }
+  // The device and inode of the file opened at the load; zeros when none is open.
+  const FileIdentity& identity() const { return m_file.identity(); }
 
-  // Makes the file that a load opened for reading under `file`, by `path`, the open image, and
-  // closes the image open before.
-  void replace(std::string path, int file);
+  // Makes the file that a load opened for reading, by `path`, the open image, and closes the
+  // image open before.
+  void replace(std::string path, File file);
   // Closes the image; none is open afterwards.
   void close();
-
-  // The sum of the bytes at positions position..position+extra (one byte when extra is 0).
-  // Nothing when extra is negative: no byte is read. Throws ImageReadError when a byte of the
-  // run cannot be read.
-  std::optional<std::int32_t> readByteSum(std::int32_t position, std::int16_t extra) const;
 
   // The record's bytes +1..+17 from the record offset on, in one read. Throws ImageReadError,
   // naming the record, the image and the reason, when any of them cannot be read.
@@ -60,32 +51,36 @@ class OpenImage {
   // opened, the message that says why not and that nothing was saved.
   std::variant<ImageWriter, std::string> openForSave();
 
+  // The faults asked before each call of a save's file (File's seam): the seam through which
+  // tests watch a save's writes and fail or interrupt its calls. Empty: none.
+  FileFaults saveFaults;
+
  private:
-  FileTable& m_files;
   std::string m_path;
-  int m_file = 0;
+  File m_file;
 };
 
 // The image open for writing for one save; closed when the writer goes.
 class ImageWriter {
  public:
-  ImageWriter(FileTable& files, int file) : m_files(&files), m_file(file) {}
-  ImageWriter(ImageWriter&& other) noexcept;
-  ImageWriter& operator=(ImageWriter&&) = delete;
-  ~ImageWriter();
+  ImageWriter(File file, std::int64_t lengthAtOpen) : m_file(std::move(file)), m_lengthAtOpen(lengthAtOpen) {}
 
-  // Writes the byte that the hex reading of the text gives at the position. Writes nothing and
-  // returns the error when the position lies outside the file (invalid_argument) or when the
-  // reading lies outside 0..255 (result_out_of_range).
-  std::error_code putHexByte(std::int32_t position, std::string_view text);
-  // Writes one byte at the position (a byte put back after a failed write).
-  std::error_code putByte(std::int32_t position, std::uint8_t byte);
+  // The record's bytes +1..+17, read through the writer's own open.
+  std::error_code readRecord(std::int32_t offset, RecordBytes& bytes) const;
+  // Writes one byte at the 0-based file offset.
+  std::error_code putByte(std::int64_t offset, std::uint8_t byte);
   // Flushes what was written to the disk.
-  std::error_code flush();
+  std::error_code flush() { return m_file.flush(); }
+
+  // The file's length when it was opened for the save, and now.
+  std::int64_t lengthAtOpen() const { return m_lengthAtOpen; }
+  std::error_code length(std::int64_t& bytes) const { return m_file.length(bytes); }
+  // Cuts the file to `bytes`.
+  std::error_code cut(std::int64_t bytes) { return m_file.cut(bytes); }
 
  private:
-  FileTable* m_files;
-  int m_file;
+  File m_file;
+  std::int64_t m_lengthAtOpen;
 };
 
 }  // namespace quillmoor

@@ -6,6 +6,12 @@
 
 namespace quillmoor {
 
+namespace {
+
+bool isSprite(Form form) { return form == Form::SpriteLow || form == Form::SpriteHigh; }
+
+}  // namespace
+
 int positionOfCode(std::span<const int> codes, int code) {
   for (std::size_t position = 0; position < codes.size(); ++position) {
     if (codes[position] == code) return static_cast<int>(position);
@@ -21,22 +27,46 @@ std::vector<int> bytesToWrite(bool lockOn, int typePosition) {
   return bytes;
 }
 
-std::string shownText(Form form, std::uint8_t byte) {
+int lowestValue(Form form) { return isSprite(form) ? kLowestSprite : 0; }
+int highestValue(Form form) { return isSprite(form) ? kHighestSprite : 255; }
+
+std::string shownText(Form form, int value) {
   switch (form) {
-    case Form::Decimal:
-      return decimalText(byte);
-    case Form::Hex:
-      return hexText(byte);
-    case Form::TwoDigitHex:
-      return hexText2(byte);
-    case Form::TypeCode:
     case Form::SpriteLow:
     case Form::SpriteHigh:
+    case Form::Decimal:
+      return decimalText(value);
+    case Form::Hex:
+      return hexText(static_cast<std::uint32_t>(value));
+    case Form::TwoDigitHex:
+      return hexText2(static_cast<std::uint32_t>(value));
+    case Form::TypeCode:
     case Form::DirectionCode:
     case Form::NotShown:
       break;
   }
   throw std::logic_error("shownText: a byte of this form is not shown in a box of its own");
+}
+
+std::optional<int> readBack(Form form, std::string_view text) {
+  std::optional<int> value;
+  switch (form) {
+    case Form::SpriteLow:
+    case Form::SpriteHigh:
+    case Form::Decimal:
+      value = wholeNumber(text);
+      break;
+    case Form::Hex:
+    case Form::TwoDigitHex:
+      if (const std::optional<std::uint8_t> byte = hexByte(text)) value = *byte;
+      break;
+    case Form::TypeCode:
+    case Form::DirectionCode:
+    case Form::NotShown:
+      break;
+  }
+  if (!value || *value < lowestValue(form) || *value > highestValue(form)) return std::nullopt;
+  return value;
 }
 
 }  // namespace quillmoor

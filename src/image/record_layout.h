@@ -1,11 +1,14 @@
 // The one statement of a record's format: what each of its 17 bytes holds, how the editor
-// shows it and when a save writes it. The record display, the save's checks, its staging and
-// the order of its writes all work from this table.
+// shows it, in which order the record display fills its controls, and when and in which order a
+// save writes it. The Record value decodes and encodes by this table; the record display, the
+// save's checks and its writes, and the safety lock all work from it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "image/table_geometry.h"
@@ -18,10 +21,10 @@ enum class Field { Sprite, TextPointer, Move, Direction, Type, ItemNumber, ItemD
 
 // How a byte is shown, and so how the text it is shown as reads back.
 enum class Form {
-  TypeCode,   // the type selector's position: codes kTypeCodes at 0..2
+  TypeCode,   // a selector's position: the codes of codesOf(Form::TypeCode)
   SpriteLow,  // with SpriteHigh the sprite number, signed 16 bits, as decimal text
   SpriteHigh,
-  DirectionCode,  // the direction selector's position: codes kDirectionCodes at 0..3
+  DirectionCode,  // a selector's position: the codes of codesOf(Form::DirectionCode)
   Decimal,        // decimal text, 0..255
   Hex,            // hex text without leading zeros
   TwoDigitHex,    // hex text of two digits
@@ -75,8 +78,41 @@ inline constexpr int kTypeCodes[] = {1, 2, 3};          // "Person", "Item", "Ob
 inline constexpr int kDirectionCodes[] = {0, 4, 2, 6};  // "Up", "Down", "Right", "Left"
 inline constexpr int kItemPosition = 1;                 // the type selector's "Item"
 
+// Whether the byte is shown by a selector's position (its code among codesOf(form)).
+constexpr bool isCoded(Form form) { return form == Form::TypeCode || form == Form::DirectionCode; }
+// The codes of a coded form by selector position; empty for any other form.
+constexpr std::span<const int> codesOf(Form form) {
+  switch (form) {
+    case Form::TypeCode:
+      return kTypeCodes;
+    case Form::DirectionCode:
+      return kDirectionCodes;
+    default:
+      return {};
+  }
+}
+
 // The position of a code among the codes, or -1 when no entry has it.
 int positionOfCode(std::span<const int> codes, int code);
+
+// Whether a code that no entry of the selector has is told to the user ("Direction is
+// screwed!"); a type code without an entry (0, or above 3) just leaves no entry selected.
+constexpr bool tellsUnknownCode(Form form) { return form == Form::DirectionCode; }
+
+// What the record display does, in order: the control of byte +k filled from the record (+2
+// fills the sprite number's box for +2 and +3), the Offset box set to the record's offset text,
+// or the lock rule applied to the guarded boxes.
+struct DisplayStep {
+  enum class Does { ShowByte, ShowOffset, ApplyLockRule } does;
+  int k = 0;  // ShowByte: the byte
+};
+inline constexpr DisplayStep kDisplayOrder[] = {
+    {DisplayStep::Does::ShowByte, 2},  {DisplayStep::Does::ShowByte, 12},  {DisplayStep::Does::ShowByte, 11},
+    {DisplayStep::Does::ShowByte, 10}, {DisplayStep::Does::ShowByte, 5},   {DisplayStep::Does::ShowOffset},
+    {DisplayStep::Does::ShowByte, 1},  {DisplayStep::Does::ApplyLockRule}, {DisplayStep::Does::ShowByte, 14},
+    {DisplayStep::Does::ShowByte, 17}, {DisplayStep::Does::ShowByte, 16},  {DisplayStep::Does::ShowByte, 15},
+    {DisplayStep::Does::ShowByte, 4},  {DisplayStep::Does::ShowByte, 7},   {DisplayStep::Does::ShowByte, 8},
+};
 
 // Whether a save writes a byte of this rule, with the lock on or off and the type selector at
 // typePosition (-1: no entry).
@@ -108,13 +144,34 @@ inline constexpr int kLowestSprite = -1;
 inline constexpr int kHighestSprite = 926;
 inline constexpr int kSpriteNameLines = 928;
 
-// The text of a byte shown in a box of its own: forms Decimal, Hex and TwoDigitHex.
-std::string shownText(Form form, std::uint8_t byte);
+// The lowest and highest value a box of the form takes back (the sprite number: a listed
+// sprite, -1..926; a byte: 0..255).
+int lowestValue(Form form);
+int highestValue(Form form);
+
+// The text a box shows for the value of a byte of this form (the sprite number for SpriteLow
+// and SpriteHigh); forms shown by a selector or not at all have none (std::logic_error).
+std::string shownText(Form form, int value);
+
+// The value that a box's text of this form stands for, or nothing when the text is none of the
+// form's (decimal: an optional minus sign and digits only; hex: one or two hex digits in either
+// case) or lies outside lowestValue..highestValue.
+std::optional<int> readBack(Form form, std::string_view text);
 
 namespace layout_checks {
 constexpr int writesOf(int k) {
   int count = 0;
   for (const int written : kWriteOrder) count += written == k ? 1 : 0;
+  return count;
+}
+// Every shown byte is filled once by the display (the sprite's high byte with its low byte).
+constexpr int showsOf(int k) {
+  int count = 0;
+  for (const DisplayStep& step : kDisplayOrder) {
+    const bool fills = step.does == DisplayStep::Does::ShowByte &&
+                       (step.k == k || (step.k == k - 1 && kRecordLayout[k - 1].form == Form::SpriteHigh));
+    count += fills ? 1 : 0;
+  }
   return count;
 }
 constexpr bool wellFormed() {
@@ -124,11 +181,14 @@ constexpr bool wellFormed() {
     if (writesOf(k) != (byte.rule == WriteRule::Never ? 0 : 1)) return false;
     if ((byte.field == Field::Unused) != (byte.rule == WriteRule::Never)) return false;
     if ((byte.form == Form::NotShown) != (byte.field == Field::Unused)) return false;
+    if (showsOf(k) != (byte.form == Form::NotShown ? 0 : 1)) return false;
+    if ((byte.form == Form::SpriteHigh) != (k > 1 && kRecordLayout[k - 2].form == Form::SpriteLow)) return false;
   }
   return true;
 }
 }  // namespace layout_checks
 static_assert(layout_checks::wellFormed(),
-              "every byte in its place, written once in the write order unless it is never written");
+              "every byte in its place, the sprite's high byte just after its low byte, shown once in the "
+              "display order and written once in the write order, unless it is never shown or written");
 
 }  // namespace quillmoor

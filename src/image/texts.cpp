@@ -1,26 +1,29 @@
 #include "image/texts.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quillmoor {
 
 namespace {
 
-int hexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The value of a run of one to eight hex digits.
+std::uint32_t hexValue(std::string_view digits) {
+  std::uint32_t value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  return value;
 }
 
 }  // namespace
 
 std::string hexText(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  int digits = 1;
-  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
-  std::string out(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+  char digits[8];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, 16);
+  std::string out(digits, end);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
   return out;
 }
 
@@ -33,16 +36,13 @@ std::string hexText2(std::uint32_t value) {
 std::string decimalText(std::int64_t value) { return std::to_string(value); }
 
 std::int32_t hexReading(std::string_view text) {
-  std::uint32_t value = 0;
   std::size_t digits = 0;
-  for (char c : text) {
-    const int d = hexDigitValue(c);
-    if (d < 0) break;
-    value = (value << 4) | static_cast<std::uint32_t>(d);
-    ++digits;
-  }
-  if (digits <= 4) return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-  return static_cast<std::int32_t>(value);
+  while (digits < text.size() && isHexDigit(text[digits])) ++digits;
+  if (digits == 0) return 0;
+  if (digits <= 4) return static_cast<std::int16_t>(static_cast<std::uint16_t>(hexValue(text.substr(0, digits))));
+  // A longer run keeps its low 32 bits: its last eight digits.
+  const std::size_t low = digits > 8 ? digits - 8 : 0;
+  return static_cast<std::int32_t>(hexValue(text.substr(low, digits - low)));
 }
 
 std::optional<std::int32_t> wholeNumber(std::string_view text) {
@@ -59,14 +59,8 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
 }
 
 std::optional<std::uint8_t> hexByte(std::string_view text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  unsigned value = 0;
-  for (char c : text) {
-    const int d = hexDigitValue(c);
-    if (d < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(d);
-  }
-  return static_cast<std::uint8_t>(value);
+  if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), isHexDigit)) return std::nullopt;
+  return static_cast<std::uint8_t>(hexValue(text));
 }
 
 }  // namespace quillmoor

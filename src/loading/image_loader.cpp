@@ -1,8 +1,10 @@
 #include "loading/image_loader.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "editor/main_window.h"
+#include "editor/record_display.h"
 #include "image/open_image.h"
 #include "image/record_layout.h"
 #include "loading/names_file.h"
@@ -13,50 +15,47 @@ namespace quillmoor {
 namespace {
 
 // Everything a load has read, before anything of the editor's state is changed.
+// What a load has opened and read, before anything of the editor's state is changed; the image
+// closes again with it when the load fails.
 struct PreparedLoad {
   std::string path;
-  int file = 0;
+  File file;
   std::vector<std::string> spriteNames;
   std::vector<std::string> entries;
 };
 
 using Failure = std::string;
 
-std::variant<PreparedLoad, Failure> prepare(FileTable& files, const std::string& namesPath, const std::string& path) {
+std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const std::string& path) {
   PreparedLoad load;
   load.path = path;
-  load.file = files.freeFile();
-  if (const std::error_code error = files.open(load.file, path, FileTable::Mode::BinaryRead)) {
+  if (const std::error_code error = load.file.open(path, File::Access::Read)) {
     return Failure(path + " cannot be opened for reading: " + error.message() + ".");
   }
-  const auto fail = [&](Failure failure) {
-    files.close(load.file);
-    return failure;
-  };
-  const std::optional<std::int64_t> size = files.length(load.file);
-  if (!size || *size < kMinimumImageSize) {
-    return fail(path + " is too short to be an image: it holds " + std::to_string(size.value_or(0)) +
-                " bytes, and the entity table needs " + std::to_string(kMinimumImageSize) + ".");
+  std::int64_t size = 0;
+  if (load.file.length(size) || size < kMinimumImageSize) {
+    return Failure(path + " is too short to be an image: it holds " + std::to_string(size) +
+                   " bytes, and the entity table needs " + std::to_string(kMinimumImageSize) + ".");
   }
 
-  auto names = readNamesFile(files, namesPath);
-  if (auto* failure = std::get_if<Failure>(&names)) return fail(*failure);
+  auto names = readNamesFile(namesPath);
+  if (auto* failure = std::get_if<Failure>(&names)) return *failure;
   load.spriteNames = std::move(std::get<std::vector<std::string>>(names));
 
   // The sprite numbers of every record are checked before anything changes; the table is read
   // in one go for that and not kept.
   std::vector<std::uint8_t> table(static_cast<std::size_t>(kTableBytes));
-  if (const std::error_code error = files.readBytes(load.file, kTableOffset + 1, table)) {
-    return fail("The entity table of " + path + " cannot be read: " + error.message() + ".");
+  if (const std::error_code error = load.file.readAt(kTableOffset, table)) {
+    return Failure("The entity table of " + path + " cannot be read: " + error.message() + ".");
   }
   load.entries.reserve(kRecordCount);
   for (int record = 0; record < kRecordCount; ++record) {
     const auto at = static_cast<std::size_t>(kRecordSize * record);
     const int sprite = spriteNumber(table[at + 1], table[at + 2]);  // bytes +2 and +3
     if (sprite < kLowestSprite || sprite > kHighestSprite) {
-      return fail("The record at offset " + offsetText(record) + " of " + path + " has sprite number " +
-                  std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
-                  std::to_string(kHighestSprite) + ". The image was not loaded.");
+      return Failure("The record at offset " + offsetText(record) + " of " + path + " has sprite number " +
+                     std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
+                     std::to_string(kHighestSprite) + ". The image was not loaded.");
     }
     load.entries.push_back(load.spriteNames[static_cast<std::size_t>(sprite + 2)]);
   }
@@ -77,18 +76,39 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
     m_messages.tell("Invalid file!");
     return;
   }
-  auto prepared = prepare(m_image.files(), m_programDirectory + "/" + kNamesFileName, directory + "/" + fileName);
+  auto prepared = prepare(m_programDirectory + "/" + kNamesFileName, directory + "/" + fileName);
   if (auto* failure = std::get_if<Failure>(&prepared)) {
     m_messages.tell(*failure);
     return;
   }
   PreparedLoad& load = std::get<PreparedLoad>(prepared);
 
-  m_image.replace(std::move(load.path), load.file);
+  m_image.replace(std::move(load.path), std::move(load.file));
   m_spriteNames = std::move(load.spriteNames);
   for (Control* control : m_window.editingControls()) control->setEnabled(true);
   m_window.recordSelector.setEntries(std::move(load.entries));
   m_window.recordSelector.setPosition(0);
+}
+
+}  // namespace quillmoor
+
+namespace quillmoor {
+
+std::optional<std::string> ImageLoader::loadReplacement(bool showAgain) {
+  auto prepared = prepare(m_programDirectory + "/" + kNamesFileName, m_image.path());
+  if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
+  PreparedLoad& load = std::get<PreparedLoad>(prepared);
+  m_image.replace(std::move(load.path), std::move(load.file));
+  m_spriteNames = std::move(load.spriteNames);
+  if (!showAgain) return std::nullopt;
+  if (m_window.recordSelector.entries() == load.entries) {
+    showRecordAgain(m_window, m_image, m_messages);
+  } else {
+    const int record = std::max(0, m_window.recordSelector.position());
+    m_window.recordSelector.setEntries(std::move(load.entries));
+    m_window.recordSelector.setPosition(record);
+  }
+  return std::nullopt;
 }
 
 }  // namespace quillmoor

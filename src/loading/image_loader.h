@@ -2,6 +2,7 @@
 // program read, the record selector filled with one entry per record and record 0 shown.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ class ImageLoader {
   // they were. A load that succeeds closes the earlier image, replaces the record selector's
   // entries, enables the editing controls and shows record 0.
   void load(const std::string& directory, const std::string& fileName);
+
+  // Another file now stands at the loaded image's path: it is loaded in the loaded image's
+  // place, with the same checks as a load. When `showAgain`, the record at the selector's
+  // position is shown again from the new file (showRecordAgain; when the records' names changed,
+  // the selector is refilled and the record shown as a pick shows it); otherwise the selector
+  // and the fields stay as they are (a pending edit stays in the boxes).
+  // Returns why the file cannot be loaded, changing nothing then, or nothing when it was.
+  std::optional<std::string> loadReplacement(bool showAgain);
 
   // The lines of the names file of the last load that went through, at index 1..928; empty
   // texts before the first.

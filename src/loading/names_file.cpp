@@ -1,5 +1,6 @@
 #include "loading/names_file.h"
 
+#include "image/file.h"
 #include "image/record_layout.h"
 #include "text/decoding.h"
 #include "text/utf8.h"
@@ -38,14 +39,14 @@ std::variant<std::vector<std::string>, TooManyNames, NameTooLong> parseNamesFile
   return names;
 }
 
-std::variant<std::vector<std::string>, std::string> readNamesFile(FileTable& files, const std::string& path) {
-  const int number = files.freeFile();
-  if (const std::error_code error = files.open(number, path, FileTable::Mode::Input)) {
+std::variant<std::vector<std::string>, std::string> readNamesFile(const std::string& path) {
+  File file;
+  if (const std::error_code error = file.open(path, File::Access::Read)) {
     return std::string("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
   }
   std::string bytes;
-  const std::error_code error = files.readAll(number, kNamesFileMaxBytes, bytes);
-  files.close(number);
+  const std::error_code error = file.readAll(kNamesFileMaxBytes, bytes);
+  file.close();
   if (error == std::errc::file_too_large) {
     return std::string("The sprite-name file " + path + " is larger than " + std::to_string(kNamesFileMaxBytes / 1024) +
                        " KiB (" + std::to_string(kNamesFileMaxBytes) + " bytes), the most it may hold.");

@@ -7,8 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "image/file_table.h"
-
 namespace quillmoor {
 
 inline constexpr const char* kNamesFileName = "outside.txt";
@@ -33,10 +31,10 @@ struct NameTooLong {
 // 0 and the entries past the last line empty), each line decoded with decodeNameLine; or why it cannot be used.
 std::variant<std::vector<std::string>, TooManyNames, NameTooLong> parseNamesFile(std::string_view bytes);
 
-// The names of the file at path, read whole through the file table (and closed again), or the
+// The names of the file at path, read whole (and closed again), or the
 // message that says why they cannot be had: the file cannot be opened (a FIFO, a device or a
 // directory is refused without waiting), is larger than kNamesFileMaxBytes, or breaks a rule
 // of parseNamesFile.
-std::variant<std::vector<std::string>, std::string> readNamesFile(FileTable& files, const std::string& path);
+std::variant<std::vector<std::string>, std::string> readNamesFile(const std::string& path);
 
 }  // namespace quillmoor

@@ -6,8 +6,8 @@
 
 #include "editor/main_window.h"
 #include "image/table_geometry.h"
-#include "window_model/message_boxes.h"
 #include "text/utf8.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 
@@ -16,6 +16,7 @@ GoToDialog::GoToDialog() : Window("Form2", "GoTo", 1725, 1095) {
   minMaxButtons = false;
   inTaskBar = false;
   isDialog = true;
+  escapeCloses = true;
   offsetText.setAccessibleName(offsetCaption.caption());
   offsetText.setLabelledBy(offsetCaption);
   // What "0x" beside the box shows a sighted user.

@@ -23,11 +23,9 @@ double ClockRandomSource::draw() {
 }
 
 int randomRecord(double draw) {
-  const double scaled = draw * 1000000.0;
-  // Nearest whole number, halves to the even neighbour.
-  double n = std::floor(scaled);
-  const double fraction = scaled - n;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(n, 2.0) != 0.0)) n += 1.0;
+  // The nearest whole number, a half to the even neighbour: the default rounding of IEEE 754,
+  // which nearbyint uses.
+  const double n = std::nearbyint(draw * 1000000.0);
   return static_cast<int>(static_cast<std::int64_t>(n) % kRecordCount);
 }
 

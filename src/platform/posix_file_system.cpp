@@ -1,12 +1,14 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quillmoor {
 
@@ -50,16 +52,24 @@ std::string unescapeMountField(std::string_view field) {
 }
 
 std::vector<MountEntry> parseMounts(std::string_view table) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
   std::vector<MountEntry> mounts;
-  std::istringstream lines{std::string(table)};
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string device;
-    std::string mountPoint;
-    std::string type;
-    if (!(fields >> device >> mountPoint >> type)) continue;
-    mounts.push_back({unescapeMountField(device), unescapeMountField(mountPoint), unescapeMountField(type)});
+  while (!table.empty()) {
+    const std::size_t end = table.find('\n');
+    std::string_view line = table.substr(0, end);
+    table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
+    std::string_view fields[3];
+    std::size_t found = 0;
+    while (found < 3) {
+      while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+      if (line.empty()) break;
+      std::size_t length = 0;
+      while (length < line.size() && !isBlank(line[length])) ++length;
+      fields[found++] = line.substr(0, length);
+      line.remove_prefix(length);
+    }
+    if (found < 3) continue;
+    mounts.push_back({unescapeMountField(fields[0]), unescapeMountField(fields[1]), unescapeMountField(fields[2])});
   }
   return mounts;
 }
@@ -82,11 +92,18 @@ std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
 }
 
 std::vector<std::string> PosixFileSystem::drives() {
-  std::ifstream in("/proc/self/mounts");
-  if (!in) return {"/"};
-  std::ostringstream table;
-  table << in.rdbuf();
-  return chooseDrives(parseMounts(table.str()),
+  const int fd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {"/"};
+  std::string table;
+  char buffer[16384];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    table.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return chooseDrives(parseMounts(table),
                       [](const std::string& point) { return ::access(point.c_str(), R_OK | X_OK) == 0; });
 }
 
@@ -97,27 +114,35 @@ std::string PosixFileSystem::currentDirectory() {
   return current.string();
 }
 
-std::string PosixFileSystem::driveOf(const std::string& path) {
-  std::string drive = driveOfPath(drives(), path);
-  return drive.empty() ? std::string("/") : drive;
-}
-
 std::error_code PosixFileSystem::list(const std::string& path, DirectoryListing& listing) {
-  namespace fs = std::filesystem;
-  std::error_code error;
+  DIR* directory = ::opendir(path.c_str());
+  if (directory == nullptr) return {errno, std::generic_category()};
+  const int directoryFd = ::dirfd(directory);
   DirectoryListing found;
-  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-    std::error_code statusError;
-    const fs::file_status status = it->status(statusError);
-    if (statusError) continue;
-    std::string name = it->path().filename().string();
-    if (fs::is_directory(status)) {
-      found.subdirectories.push_back(std::move(name));
-    } else if (fs::is_regular_file(status)) {
-      found.files.push_back(std::move(name));
+  int error = 0;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(directory);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat target {};
+      if (::fstatat(directoryFd, entry->d_name, &target, 0) != 0) continue;  // a dangling link, or gone
+      type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      found.subdirectories.emplace_back(name);
+    } else if (type == DT_REG) {
+      found.files.emplace_back(name);
     }
   }
-  if (error) return error;
+  ::closedir(directory);
+  if (error != 0) return {error, std::generic_category()};
   listing = std::move(found);
   return {};
 }

@@ -11,8 +11,7 @@
 
 namespace quillmoor {
 
-// The real file system, through std::filesystem and POSIX calls. It never changes the
-// working directory.
+// The real file system, through POSIX calls. It never changes the working directory.
 class PosixFileSystem : public FileSystem {
  public:
   // "/" first, then the readable mount points of /proc/self/mounts (chooseDrives), sorted.
@@ -21,11 +20,12 @@ class PosixFileSystem : public FileSystem {
   // The working directory as the system gives it (symlinks resolved), or "/" when it cannot
   // be told (for example when it has been removed).
   std::string currentDirectory() override;
-  // driveOfPath over drives(); "/" for any absolute path on no other drive.
-  std::string driveOf(const std::string& path) override;
-  // Subdirectories are the entries that are directories after following symlinks; files are
-  // those that are regular files after following symlinks. Anything else (dangling symlinks,
-  // devices, sockets) is left out. Names come in the system's order, hidden ones included.
+  // One pass over the directory (opendir, readdir): each entry's type comes from the directory
+  // itself; only a symlink, or an entry of a type the file system does not tell, costs one
+  // stat, which follows the link. Subdirectories are the entries that are directories after
+  // following symlinks; files are those that are regular files after following symlinks.
+  // Anything else (dangling symlinks, devices, sockets, pipes) is left out. Names come in the
+  // system's order, hidden ones included.
   std::error_code list(const std::string& path, DirectoryListing& listing) override;
 };
 

@@ -24,31 +24,20 @@ namespace quillmoor {
 
 namespace {
 
-qsizetype codePoints(const QString& text) {
-  qsizetype count = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (!text.at(i).isLowSurrogate()) ++count;
-  }
-  return count;
-}
-
-// What the user types or pastes stops at the length the box allows the user (text the program
-// set stays whole, and the user may keep a longer text that the program set).
+// What the user types or pastes is fitted by the box's own rule (the model's fitUserEdit):
+// text the program set stays whole, and what would pass the length the box allows the user is
+// cut off where it was typed. Positions cross in characters.
 class MaxLengthValidator : public QValidator {
  public:
   MaxLengthValidator(const TextBox& box, QObject* parent) : QValidator(parent), m_box(box) {}
 
   State validate(QString& input, int& pos) const override {
-    const std::optional<std::size_t> limit = m_box.userLengthLimit();
-    if (!limit) return Acceptable;
-    const auto allowed = static_cast<qsizetype>(*limit);
-    const qsizetype over = codePoints(input) - allowed;
-    if (over <= 0) return Acceptable;
-    // The characters just typed or pasted stand before the caret: cut the overflow there.
-    const int from = std::max(0, pos - static_cast<int>(over));
-    input.remove(from, pos - from);
-    pos = from;
-    return codePoints(input) <= allowed ? Acceptable : Invalid;
+    std::optional<TextBox::UserEdit> edit = m_box.fitUserEdit(fromQString(input), charactersBefore(input, pos));
+    if (!edit) return Invalid;
+    const QString fitted = toQString(edit->text);
+    if (fitted != input) input = fitted;
+    pos = static_cast<int>(utf16Index(input, edit->caret));
+    return Acceptable;
   }
 
  private:
@@ -61,15 +50,18 @@ BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
   edit->setValidator(new MaxLengthValidator(box, edit));
   const auto sync = [&box, edit] {
     const QSignalBlocker blocker(edit);
-    if (edit->text() != toQString(box.text())) edit->setText(toQString(box.text()));
+    const QString text = toQString(box.text());
+    if (edit->text() != text) edit->setText(text);
+    const auto start = static_cast<int>(utf16Index(text, box.selStart()));
     if (box.selLength() > 0) {
-      edit->setSelection(static_cast<int>(box.selStart()), static_cast<int>(box.selLength()));
+      edit->setSelection(start, static_cast<int>(utf16Index(text, box.selStart() + box.selLength())) - start);
     } else {
-      edit->setCursorPosition(static_cast<int>(box.selStart()));
+      edit->setCursorPosition(start);
     }
   };
+  // The one way typing and pasting reach the model.
   QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, edit, sync](const QString& text) {
-    if (!box.userEdit(fromQString(text), static_cast<std::size_t>(edit->cursorPosition()))) sync();
+    if (!box.userEdit(fromQString(text), charactersBefore(text, edit->cursorPosition()))) sync();
   });
   return {edit, [sync](Property property) {
             if (property == Property::Text || property == Property::Selection) sync();
@@ -138,7 +130,6 @@ void describe(const Control& control, QWidget* widget) {
 
 ControlWidgets::ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra) {
   for (Control* control : window.controls()) {
-    if (!window.insideClientArea(*control)) continue;
     const Twips& place = control->place();
     const QRect geometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
     if (control->kind() == ControlKind::Rectangle) {

@@ -31,10 +31,9 @@ using WidgetFactory = std::function<BoundWidget(Control& control, QWidget* paren
 // The widgets of one window's controls, inside its client area.
 class ControlWidgets {
  public:
-  // Makes a widget, named as its control and placed at its twips place, for every control that
-  // lies inside the client area, with the accessible name, description and labelling caption
-  // the model gives; sets the focus order. Controls wholly outside the client area (staging
-  // boxes) get none; a rectangle is an outline that the client area draws.
+  // Makes a widget, named as its control and placed at its twips place, for every control, with
+  // the accessible name, description and labelling caption the model gives; sets the focus
+  // order. A rectangle is an outline that the client area draws, not a widget.
   ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra = {});
   ~ControlWidgets();
   ControlWidgets(const ControlWidgets&) = delete;

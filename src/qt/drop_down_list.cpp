@@ -27,8 +27,8 @@ void DropDownList::showPopup() {
   QComboBox::showPopup();
 }
 
-EntryListModel::EntryListModel(const std::vector<std::string>& entries, QObject* parent)
-    : QAbstractListModel(parent), m_entries(entries), m_rows(static_cast<int>(entries.size())) {}
+EntryListModel::EntryListModel(const std::vector<std::string>& entries, QObject* parent, Shown shown)
+    : QAbstractListModel(parent), m_entries(entries), m_shown(shown), m_rows(static_cast<int>(entries.size())) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
@@ -36,7 +36,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   const auto row = static_cast<std::size_t>(index.row());
   if (row >= m_entries.size()) return {};
-  return toQString(m_entries[row]);
+  return m_shown == Shown::AsName ? shownName(m_entries[row]) : toQString(m_entries[row]);
 }
 
 void EntryListModel::entriesChanged() {
@@ -45,9 +45,10 @@ void EntryListModel::entriesChanged() {
   endResetModel();
 }
 
-QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent) {
+QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent,
+                            EntryListModel::Shown shown) {
   auto* combo = new DropDownList(parent);
-  combo->setModel(new EntryListModel(entries, combo));
+  combo->setModel(new EntryListModel(entries, combo, shown));
   selectQuietly(*combo, position);
   return combo;
 }

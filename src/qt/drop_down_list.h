@@ -38,7 +38,10 @@ class DropDownList : public QComboBox {
 // and gives no text for a row the vector no longer has.
 class EntryListModel : public QAbstractListModel {
  public:
-  EntryListModel(const std::vector<std::string>& entries, QObject* parent);
+  // How an entry's text is shown: as it is, or, for the names of files and drives, as
+  // escapedName() gives it.
+  enum class Shown { AsItIs, AsName };
+  EntryListModel(const std::vector<std::string>& entries, QObject* parent, Shown shown = Shown::AsItIs);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -47,11 +50,13 @@ class EntryListModel : public QAbstractListModel {
 
  private:
   const std::vector<std::string>& m_entries;
+  Shown m_shown;
   int m_rows = 0;
 };
 
 // A DropDownList that lists `entries` and selects the entry at `position` (-1: none).
-QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent);
+QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent,
+                            EntryListModel::Shown shown = EntryListModel::Shown::AsItIs);
 
 // After the entries of a combo box from makeDropDownList changed: the combo box lists them
 // and selects the entry at `position`, with its signals blocked, so that the window model

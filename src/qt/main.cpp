@@ -4,10 +4,11 @@
 #include "app/program.h"
 #include "app/program_directory.h"
 #include "navigation/random_pick.h"
+#include "platform/posix_file_system.h"
 #include "qt/application.h"
+#include "qt/ending_signals.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
-#include "platform/posix_file_system.h"
 
 int main(int argc, char* argv[]) {
   using namespace quillmoor;
@@ -22,7 +23,9 @@ int main(int argc, char* argv[]) {
   ClockRandomSource random;
   Program program(messages, fileSystem, random, programDirectory);
   Binding binding(program);
+  const EndingSignals endingSignals(program);
   program.mainWindow.show();
   if (commandLine.image) openImageArgument(program, fileSystem, *commandLine.image);
-  return QApplication::exec();
+  const int loop = QApplication::exec();
+  return program.ended() ? program.exitStatus() : loop;
 }

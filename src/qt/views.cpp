@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
@@ -12,11 +13,13 @@
 #include "app/program.h"
 #include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
+#include "qt/accessible_widgets.h"
 #include "qt/client_area.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
 #include "qt/program_style.h"
 #include "qt/qt_text.h"
+#include "qt/task_bar.h"
 #include "window_model/menu_item.h"
 
 namespace quillmoor {
@@ -52,18 +55,22 @@ QAccessibleInterface* topLevelWidgetInterface(const QString& className, QObject*
 }  // namespace
 
 Qt::WindowFlags windowFlagsFor(const Window& window) {
-  Qt::WindowFlags flags = window.inTaskBar ? Qt::Window : Qt::Tool;
+  // Every window is a plain top-level window, with no owner: Qt gives a tool window or a
+  // dialog an owner (WM_TRANSIENT_FOR) on X11, and a window manager then keeps it in front.
+  // One that stays out of the task bar asks for it each time it is shown (followVisibility).
+  Qt::WindowFlags flags = Qt::Window;
   // Without minimise and maximise buttons: a title and a close box only.
   if (!window.minMaxButtons) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   return flags;
 }
 
 void followVisibility(Window& window, QWidget* view) {
-  window.visibilityObserver = [view](bool visible) {
+  window.visibilityObserver = [view, inTaskBar = window.inTaskBar](bool visible) {
     if (!visible) {
       view->hide();
       return;
     }
+    if (!inTaskBar && !view->isVisible()) keepOutOfTaskBar(*view);
     view->show();
     view->raise();
     view->activateWindow();
@@ -157,7 +164,10 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
 }
 
 DialogView::DialogView(Window& window, std::function<void()> onClose, const WidgetFactory& extra)
-    : QWidget(nullptr, windowFlagsFor(window)), m_onClose(std::move(onClose)), m_isDialog(window.isDialog) {
+    : QWidget(nullptr, windowFlagsFor(window)),
+      m_onClose(std::move(onClose)),
+      m_isDialog(window.isDialog),
+      m_escapeCloses(window.escapeCloses) {
   setObjectName(toQString(window.name()));
   setWindowTitle(toQString(window.caption()));
   setWindowIcon(programIcon());
@@ -189,11 +199,23 @@ void DialogView::closeEvent(QCloseEvent* event) {
   if (m_onClose) m_onClose();
 }
 
+void DialogView::keyPressEvent(QKeyEvent* event) {
+  // Esc reaches the window when the control with the focus leaves it alone; it then does what
+  // the close box does.
+  if (m_escapeCloses && event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 Binding::Binding(Program& program) : m_program(program) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
   useProgramStyle();
   // Tried before Qt's own; Qt keeps a factory once however often it is installed.
   QAccessible::installFactory(topLevelWidgetInterface);
+  installAccessibleWidgets();
   m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
   program.dialogObserver = [this](Window& window, bool made) {
     if (made) {

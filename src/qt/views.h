@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "qt/control_widgets.h"
+#include "qt/image_watch.h"
 #include "window_model/window.h"
 
 class QAction;
@@ -51,15 +52,18 @@ class DialogView : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::function<void()> m_onClose;
   bool m_isDialog;
+  bool m_escapeCloses;
   std::unique_ptr<ControlWidgets> m_widgets;
 };
 
 // Shows a Program: makes the main window at once and each dialog's view when the program
-// makes the dialog, and ends the event loop when the program ends.
+// makes the dialog, watches the open image on disk, and ends the event loop when the program
+// ends.
 class Binding {
  public:
   explicit Binding(Program& program);
@@ -69,6 +73,7 @@ class Binding {
 
   MainWindowView& mainWindow() { return *m_main; }
   QWidget* dialogView(const Window& window) const;
+  const ImageWatch& imageWatch() const { return m_imageWatch; }
 
  private:
   void dialogMade(Window& window);
@@ -76,14 +81,17 @@ class Binding {
   void programEnded();
 
   Program& m_program;
+  ImageWatch m_imageWatch{m_program};
   std::unique_ptr<MainWindowView> m_main;
   std::map<Window*, DialogView*, std::less<>> m_dialogs;
 };
 
-// The window-system flags for a window's border, buttons and place in the task bar.
+// The window-system flags for a window's border and buttons: a top-level window with no owner.
 Qt::WindowFlags windowFlagsFor(const Window& window);
 
-// Mirrors a window's visibility on its view: shown (and brought to the front) or hidden.
+// Mirrors a window's visibility on its view: shown (and brought to the front) or hidden. A
+// window that is not in the task bar asks to be kept out of it before each showing
+// (keepOutOfTaskBar).
 void followVisibility(Window& window, QWidget* view);
 
 }  // namespace quillmoor

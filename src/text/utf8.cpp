@@ -8,6 +8,42 @@ namespace {
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The length of the well-formed UTF-8 sequence that starts at byte `at`, with its code point in
+// `code` when asked; 0 when the bytes there are no such sequence (a stray continuation byte, a
+// cut-off sequence, an overlong form, a surrogate, anything above U+10FFFF).
+std::size_t validSequenceLength(std::string_view text, std::size_t at, std::uint32_t* code) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t extra = 0;
+  std::uint32_t value = 0;
+  if (lead < 0x80) {
+    if (code != nullptr) *code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + extra >= text.size()) return 0;  // the sequence is cut off
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if ((extra == 2 && value < 0x800) || (extra == 3 && value < 0x10000) || value > 0x10FFFF ||
+      (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  if (code != nullptr) *code = value;
+  return extra + 1;
+}
+
 }  // namespace
 
 std::size_t characterCount(std::string_view text) {
@@ -32,40 +68,57 @@ std::size_t nextCharacter(std::string_view text, std::size_t at) {
 }
 
 bool isValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    std::uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;  // the sequence is cut off
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // No overlong forms, no surrogates, nothing above U+10FFFF.
-    if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    i += extra + 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = validSequenceLength(text, i, nullptr);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
+}
+
+std::string escapedName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  const auto escapeBytes = [&out, name](std::size_t at, std::size_t count) {
+    for (std::size_t k = at; k < at + count; ++k) {
+      const auto byte = static_cast<unsigned char>(name[k]);
+      out += "\\x";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xF]);
+    }
+  };
+  for (std::size_t i = 0; i < name.size();) {
+    std::uint32_t code = 0;
+    const std::size_t length = validSequenceLength(name, i, &code);
+    if (length == 0) {
+      escapeBytes(i, 1);
+      ++i;
+      continue;
+    }
+    switch (code) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029) {
+          escapeBytes(i, length);
+        } else {
+          out.append(name.substr(i, length));
+        }
+    }
+    i += length;
+  }
+  return out;
 }
 
 void appendUtf8(std::string& out, std::uint32_t code) {

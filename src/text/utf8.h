@@ -19,6 +19,14 @@ std::size_t nextCharacter(std::string_view text, std::size_t at);
 // overlong form, no surrogate, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
+// A name (of a file or directory, any bytes) as a text that shows it on one line and that no
+// other name shows as: valid UTF-8 characters stand for themselves, except that a backslash
+// shows as \\, a tab as \t, a line feed as \n, a carriage return as \r, and each byte of any
+// other control character (U+0000..U+001F, U+007F..U+009F) or of a line or paragraph
+// separator (U+2028, U+2029) as \x and two upper-case hex digits, as does each byte that is
+// not part of valid UTF-8. Reading the escapes back gives the name's bytes.
+std::string escapedName(std::string_view name);
+
 // Appends the code point (at most U+10FFFF) in UTF-8.
 void appendUtf8(std::string& out, std::uint32_t code);
 

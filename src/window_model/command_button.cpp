@@ -6,7 +6,9 @@ CommandButton::CommandButton(std::string name, Twips place, std::string caption,
     : Control(std::move(name), ControlKind::CommandButton, place),
       m_caption(std::move(caption)),
       m_tooltip(std::move(tooltip)) {
+  // A screen reader names a button by its caption and describes it by its tooltip.
   setAccessibleName(m_caption);
+  setAccessibleDescription(m_tooltip);
 }
 
 void CommandButton::userPress() {

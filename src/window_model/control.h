@@ -33,7 +33,7 @@ enum class ControlKind {
 };
 
 // What changed, as told to a control's observer.
-enum class Property { Text, Enabled, Visible, Entries, Position, Checked, Caption, Selection };
+enum class Property { Text, Enabled, Visible, Entries, Position, Checked, Selection };
 
 using Handler = std::function<void()>;
 
@@ -67,18 +67,22 @@ class Control {
 
   // What a screen reader reads for the control, set by its window's constructor before any
   // binding watches it (no notification):
-  //  - its accessible name; a label's and a button's is their caption. Empty for a drop-down
-  //    list, whose name is its current entry, as screen readers expect;
+  //  - its accessible name; a label's and a button's is their caption, a drop-down list's the
+  //    caption of the label that titles it (the list is read with its current entry);
   //  - the label that titles it (nullptr: none), read with the control and read by the label
   //    as the name of the control it titles; a label titles at most one control;
   //  - a description, for a control that has neither a name nor a label of its own to say
-  //    what it is.
+  //    what it is;
+  //  - for a list of the Open ROM dialog, what it reads in place of its current entry while
+  //    none is selected ("No file selected").
   const std::string& accessibleName() const { return m_accessibleName; }
   void setAccessibleName(std::string name) { m_accessibleName = std::move(name); }
   const Label* labelledBy() const { return m_labelledBy; }
   void setLabelledBy(const Label& label) { m_labelledBy = &label; }
   const std::string& accessibleDescription() const { return m_accessibleDescription; }
   void setAccessibleDescription(std::string description) { m_accessibleDescription = std::move(description); }
+  const std::string& accessibleNothingSelected() const { return m_accessibleNothingSelected; }
+  void setAccessibleNothingSelected(std::string text) { m_accessibleNothingSelected = std::move(text); }
 
   // The binding watches every control through this one callback.
   void setObserver(std::function<void(Property)> observer) { m_observer = std::move(observer); }
@@ -99,6 +103,7 @@ class Control {
   std::string m_accessibleName;
   const Label* m_labelledBy = nullptr;
   std::string m_accessibleDescription;
+  std::string m_accessibleNothingSelected;
   std::function<void(Property)> m_observer;
 };
 

@@ -19,7 +19,7 @@ DirList::DirList(std::string name, Twips place, FileSystem& fileSystem)
 
 void DirList::setPath(std::string_view path) {
   std::string target = normalizeDirectory(m_path, path);
-  const DirectoryListing listing = listDirectory(m_fileSystem, target);
+  DirectoryListing listing = listDirectory(m_fileSystem, target);
 
   std::vector<DirEntry> entries;
   entries.push_back({"/", "/", 0, true});
@@ -39,10 +39,22 @@ void DirList::setPath(std::string_view path) {
   }
 
   const bool changed = target != m_path;
+  int highlighted = chainLength - 1;
+  if (!changed && isEntry(m_highlighted, m_entries.size())) {
+    const std::string& before = m_entries[static_cast<std::size_t>(m_highlighted)].path;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].path == before) highlighted = static_cast<int>(i);
+    }
+  }
+  if (!changed && entries == m_entries && highlighted == m_highlighted) {
+    m_listedFiles = std::move(listing.files);
+    return;
+  }
   std::string oldPath = std::exchange(m_path, std::move(target));
   std::vector<DirEntry> oldEntries = std::exchange(m_entries, std::move(entries));
+  std::vector<std::string> oldFiles = std::exchange(m_listedFiles, std::move(listing.files));
   const int oldChainLength = std::exchange(m_chainLength, chainLength);
-  const int oldHighlighted = std::exchange(m_highlighted, chainLength - 1);
+  const int oldHighlighted = std::exchange(m_highlighted, highlighted);
   notify(Property::Entries);
   if (!changed) return;
   try {
@@ -50,11 +62,21 @@ void DirList::setPath(std::string_view path) {
   } catch (...) {
     m_path = std::move(oldPath);
     m_entries = std::move(oldEntries);
+    m_listedFiles = std::move(oldFiles);
     m_chainLength = oldChainLength;
     m_highlighted = oldHighlighted;
     notify(Property::Entries);
     throw;
   }
+}
+
+void DirList::clear() {
+  m_path.clear();
+  m_entries.clear();
+  m_listedFiles.clear();
+  m_chainLength = 0;
+  m_highlighted = -1;
+  notify(Property::Entries);
 }
 
 void DirList::userHighlight(int index) {

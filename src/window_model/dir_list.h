@@ -17,11 +17,14 @@
 namespace quillmoor {
 
 // One line of the directory list.
+// Names and paths are the system's bytes, used as they are to open the directory; a binding
+// shows them as escapedName() gives them.
 struct DirEntry {
   std::string name;      // "/" for the root, else the directory's own name
   std::string path;      // the directory's absolute path, in the form DirList::path() has
   int depth = 0;         // indent level: 0 for the root, one more for each level below it
   bool inChain = false;  // on the way from the root down to the current directory, both included
+  bool operator==(const DirEntry&) const = default;
 };
 
 // The directory list: a current directory, shown as the chain of directories from "/" down to
@@ -43,14 +46,24 @@ class DirList : public Control {
   // The highlighted entry: the current directory after each setPath, moved by userHighlight.
   int highlighted() const { return m_highlighted; }
 
-  // Lists the directory normalizeDirectory(path(), path) through the file system first. When
-  // it cannot be listed, throws DirectoryError and changes nothing. Otherwise the entries are
-  // replaced (notifying Entries), and when the path has changed, onChange runs. Should onChange
-  // throw, the list goes back to the path, entries and highlight it had (notifying Entries
-  // again, running no handling) and the exception passes on; so the path changes only when its
-  // Change handling completes. Setting the path the list is already in re-reads the listing
-  // and runs no Change handling.
+  // The files of the listing that the entries were made from (names only, in the system's
+  // order, hidden ones included): the file list shows its files from them, so that one reading
+  // of a directory serves both lists. Empty before any path.
+  const std::vector<std::string>& listedFiles() const { return m_listedFiles; }
+
+  // Lists the directory normalizeDirectory(path(), path) through the file system first, once.
+  // When it cannot be listed, throws DirectoryError and changes nothing. Otherwise the entries
+  // are replaced (notifying Entries), the current directory is highlighted, and when the path
+  // has changed, onChange runs. Should onChange throw, the list goes back to the path, entries,
+  // listing and highlight it had (notifying Entries again, running no handling) and the
+  // exception passes on; so the path changes only when its Change handling completes. Setting
+  // the path the list is already in reads it again, keeps the highlighted directory when it is
+  // still listed, runs no Change handling, and notifies Entries only when they changed.
   void setPath(std::string_view path);
+
+  // Empties the list, as before any path: no path, no entries, no listing. Runs no Change
+  // handling.
+  void clear();
 
   // A single click: highlights the entry and changes nothing else.
   void userHighlight(int index);
@@ -63,6 +76,7 @@ class DirList : public Control {
   FileSystem& m_fileSystem;
   std::string m_path;
   std::vector<DirEntry> m_entries;
+  std::vector<std::string> m_listedFiles;
   int m_chainLength = 0;
   int m_highlighted = -1;
 };

@@ -8,7 +8,7 @@
 namespace quillmoor {
 
 // A directory that could not be listed. what() is a sentence for the user that names the
-// directory and the system's reason.
+// directory (as escapedName shows it) and the system's reason.
 class DirectoryError : public std::runtime_error {
  public:
   DirectoryError(std::string path, std::error_code reason);

@@ -7,6 +7,7 @@ namespace quillmoor {
 DriveList::DriveList(std::string name, Twips place) : Control(std::move(name), ControlKind::DriveList, place) {}
 
 void DriveList::setEntries(std::vector<std::string> drives) {
+  if (drives == m_entries) return;
   const std::string current = drive();
   m_entries = std::move(drives);
   m_index = current.empty() ? -1 : indexOf(current);
@@ -31,9 +32,11 @@ int DriveList::indexOf(std::string_view drive) const {
 }
 
 void DriveList::userPick(int index) {
-  if (!enabled() || !isEntry(index, m_entries.size()) || index == m_index) return;
-  m_index = index;
-  notify(Property::Position);
+  if (!enabled() || !isEntry(index, m_entries.size())) return;
+  if (index != m_index) {
+    m_index = index;
+    notify(Property::Position);
+  }
   run(onChange);
 }
 

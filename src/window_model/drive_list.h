@@ -21,8 +21,8 @@ class DriveList : public Control {
   DriveList(std::string name, Twips place);
 
   const std::vector<std::string>& entries() const { return m_entries; }
-  // Replaces the drives. The current drive stays current when it is among them; otherwise
-  // there is none. Runs no Change handling.
+  // Replaces the drives (notifying Entries, unless they are the same). The current drive stays
+  // current when it is among them; otherwise there is none. Runs no Change handling.
   void setEntries(std::vector<std::string> drives);
 
   int index() const { return m_index; }  // -1: no current drive
@@ -33,8 +33,8 @@ class DriveList : public Control {
   // The index of the drive with that text, or -1.
   int indexOf(std::string_view drive) const;
 
-  // The user picks a drive: it becomes current and onChange runs. Picking the current drive
-  // again changes nothing and runs nothing.
+  // The user picks a drive: it becomes current and onChange runs, also when it was current
+  // already (a pick of the drive shown goes there again).
   void userPick(int index);
 
   Handler onChange;

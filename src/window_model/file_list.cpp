@@ -1,5 +1,7 @@
 #include "window_model/file_list.h"
 
+#include <algorithm>
+
 #include "window_model/file_patterns.h"
 
 namespace quillmoor {
@@ -11,11 +13,36 @@ std::string FileList::fileName() const {
   return m_selected < 0 ? std::string() : m_files[static_cast<std::size_t>(m_selected)];
 }
 
+int FileList::indexOf(std::string_view fileName) const {
+  const auto found = std::find(m_files.begin(), m_files.end(), fileName);
+  return found == m_files.end() ? -1 : static_cast<int>(found - m_files.begin());
+}
+
 void FileList::setDirectory(std::string_view directoryPath) {
-  std::string target = normalizeDirectory(m_directory, directoryPath);
-  const DirectoryListing listing = listDirectory(m_fileSystem, target);
-  m_files = shownNames(listing.files, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
-  m_directory = std::move(target);
+  const std::string target = normalizeDirectory(m_directory, directoryPath);
+  showFiles(target, listDirectory(m_fileSystem, target).files);
+}
+
+void FileList::showFiles(std::string_view directoryPath, const std::vector<std::string>& listedFiles) {
+  m_files = shownNames(listedFiles, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
+  m_directory = normalizeDirectory(m_directory, directoryPath);
+  m_selected = -1;
+  notify(Property::Entries);
+}
+
+void FileList::refreshFiles(const std::vector<std::string>& listedFiles) {
+  std::vector<std::string> files =
+      shownNames(listedFiles, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
+  if (files == m_files) return;
+  const std::string selected = fileName();
+  m_files = std::move(files);
+  m_selected = selected.empty() ? -1 : indexOf(selected);
+  notify(Property::Entries);
+}
+
+void FileList::clear() {
+  m_files.clear();
+  m_directory.clear();
   m_selected = -1;
   notify(Property::Entries);
 }

@@ -27,8 +27,11 @@ class FileList : public Control {
   const std::string& directory() const { return m_directory; }  // in DirList::path() form
   const std::string& pattern() const { return m_pattern; }
   // The directory's regular files that match the pattern, hidden ones left out, sorted with
-  // sortIgnoringCase.
+  // sortIgnoringCase. The names are the system's bytes, used as they are to open the file; a
+  // binding shows them as escapedName() gives them.
   const std::vector<std::string>& files() const { return m_files; }
+  // The index of the file of that name (its bytes exactly), or -1.
+  int indexOf(std::string_view fileName) const;
 
   int selected() const { return m_selected; }  // -1: no file selected
   // The selected file's name without the directory; empty when no file is selected.
@@ -39,6 +42,16 @@ class FileList : public Control {
   // also when it is the directory the list is already in. When the directory cannot be listed,
   // throws DirectoryError and changes nothing.
   void setDirectory(std::string_view directoryPath);
+  // The same move to the directory, from a listing of it already read (DirList::listedFiles):
+  // the files among `listedFiles` that match the pattern and are not hidden, sorted once. No
+  // file is selected (notifying Entries).
+  void showFiles(std::string_view directoryPath, const std::vector<std::string>& listedFiles);
+  // The directory read again, from a new listing of it: the files are those of `listedFiles`
+  // as showFiles takes them, and the selected file stays selected when it is still among them
+  // (none is selected otherwise). Notifies Entries only when the files are not the same.
+  void refreshFiles(const std::vector<std::string>& listedFiles);
+  // Empties the list, as before any directory (notifying Entries).
+  void clear();
 
   // The program selects the file at `index`, or none (-1). Any other index throws
   // PositionError and changes nothing.

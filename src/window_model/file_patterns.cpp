@@ -1,6 +1,7 @@
 #include "window_model/file_patterns.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "text/utf8.h"
 
@@ -58,12 +59,16 @@ bool matchesPattern(std::string_view name, std::string_view patterns) {
 }
 
 void sortIgnoringCase(std::vector<std::string>& names) {
+  // One pass over the two names: the first letter that differs but for case decides, then the
+  // length, and names equal but for case go in byte order.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                   [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
-    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                                      [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
-    if (less || greater) return less;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      const char x = lowerAscii(a[i]);
+      const char y = lowerAscii(b[i]);
+      if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
   });
 }
@@ -71,29 +76,13 @@ void sortIgnoringCase(std::vector<std::string>& names) {
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 std::string normalizeDirectory(std::string_view base, std::string_view path) {
-  std::vector<std::string_view> parts;
-  const auto addParts = [&parts](std::string_view text) {
-    while (!text.empty()) {
-      const std::size_t end = text.find('/');
-      const std::string_view part = text.substr(0, end);
-      if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      if (end == std::string_view::npos) break;
-      text.remove_prefix(end + 1);
-    }
-  };
-  if (path.empty() || path.front() != '/') addParts(base);
-  addParts(path);
-  if (parts.empty()) return "/";
-  std::string out;
-  for (std::string_view part : parts) {
-    out += '/';
-    out += part;
-  }
-  return out;
+  // From the root, then the base, then the path; an absolute part replaces what stands before it.
+  std::filesystem::path joined("/");
+  joined /= std::filesystem::path(base);
+  joined /= std::filesystem::path(path);
+  std::string normal = joined.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 std::vector<std::string> shownNames(const std::vector<std::string>& names,

@@ -9,6 +9,8 @@
 
 namespace quillmoor {
 
+// One reading of a directory: the names of its entries, as the system gives them (any bytes),
+// sorted into directories and regular files.
 struct DirectoryListing {
   std::vector<std::string> subdirectories;  // names only
   std::vector<std::string> files;           // names only, regular files (after symlinks)
@@ -21,8 +23,6 @@ class FileSystem {
   virtual std::vector<std::string> drives() = 0;
   // The program's current working directory, as an absolute path.
   virtual std::string currentDirectory() = 0;
-  // The drive (one of drives()) that holds the path: the longest mount point above it.
-  virtual std::string driveOf(const std::string& path) = 0;
   // Lists the directory's entries, or returns the error and leaves `listing` alone.
   virtual std::error_code list(const std::string& path, DirectoryListing& listing) = 0;
 };

@@ -5,11 +5,6 @@ namespace quillmoor {
 ListCombo::ListCombo(std::string name, Twips place, std::vector<std::string> entries)
     : Control(std::move(name), ControlKind::ListCombo, place), m_entries(std::move(entries)) {}
 
-void ListCombo::addEntry(std::string entry) {
-  m_entries.push_back(std::move(entry));
-  notify(Property::Entries);
-}
-
 void ListCombo::setEntries(std::vector<std::string> entries) {
   m_entries = std::move(entries);
   m_position = -1;

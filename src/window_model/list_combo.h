@@ -13,7 +13,6 @@ class ListCombo : public Control {
   ListCombo(std::string name, Twips place, std::vector<std::string> entries = {});
 
   const std::vector<std::string>& entries() const { return m_entries; }
-  void addEntry(std::string entry);
   // Replaces every entry at once and leaves no entry selected; runs no Click handling.
   void setEntries(std::vector<std::string> entries);
 

@@ -17,9 +17,17 @@ void TextBox::setText(std::string text) {
   run(onChange);
 }
 
-std::optional<std::size_t> TextBox::userLengthLimit() const {
-  if (m_maxLength <= 0) return std::nullopt;
-  return std::max(static_cast<std::size_t>(m_maxLength), characterCount(m_text));
+std::optional<TextBox::UserEdit> TextBox::fitUserEdit(std::string text, std::size_t caret) const {
+  const std::size_t length = characterCount(text);
+  caret = std::min(caret, length);
+  if (m_maxLength <= 0) return UserEdit{std::move(text), caret};
+  const std::size_t limit = std::max(static_cast<std::size_t>(m_maxLength), characterCount(m_text));
+  if (length <= limit) return UserEdit{std::move(text), caret};
+  const std::size_t over = length - limit;
+  if (over > caret) return std::nullopt;
+  const std::size_t from = characterIndex(text, caret - over);
+  text.erase(from, characterIndex(text, caret) - from);
+  return UserEdit{std::move(text), caret - over};
 }
 
 void TextBox::clampSelection() {
@@ -45,22 +53,6 @@ std::string TextBox::selText() const {
   return m_text.substr(from, to - from);
 }
 
-void TextBox::userType(std::string_view typed) {
-  if (!enabled()) return;
-  const std::size_t length = characterCount(m_text);
-  std::size_t room = characterCount(typed);
-  if (m_maxLength > 0) {
-    const std::size_t kept = length - m_selLength;
-    const auto limit = static_cast<std::size_t>(m_maxLength);
-    room = std::min(room, limit > kept ? limit - kept : 0);
-  }
-  const std::string inserted(typed.substr(0, characterIndex(typed, room)));
-  const std::size_t from = characterIndex(m_text, m_selStart);
-  const std::size_t to = characterIndex(m_text, m_selStart + m_selLength);
-  const std::size_t caret = m_selStart + room;
-  userReplace(m_text.substr(0, from) + inserted + m_text.substr(to), caret);
-}
-
 void TextBox::userReplace(std::string text, std::size_t caret) {
   // The caret goes first, so that Change handling that moves it has the last word.
   m_selStart = std::min(caret, characterCount(text));
@@ -74,8 +66,9 @@ void TextBox::userReplace(std::string text, std::size_t caret) {
 
 bool TextBox::userEdit(std::string text, std::size_t caret) {
   if (!enabled()) return false;
-  if (const std::optional<std::size_t> limit = userLengthLimit(); limit && characterCount(text) > *limit) return false;
-  userReplace(std::move(text), caret);
+  std::optional<UserEdit> edit = fitUserEdit(std::move(text), caret);
+  if (!edit) return false;
+  userReplace(std::move(edit->text), edit->caret);
   return true;
 }
 

@@ -19,10 +19,6 @@ class TextBox : public Control {
   void setText(std::string text);
 
   int maxLength() const { return m_maxLength; }  // 0: no limit
-  // Rule 4 as the user meets it: the most characters an edit of the user may leave in the box,
-  // max(maximum length, current length), so that a longer text the program set can be kept;
-  // nothing when the box has no limit.
-  std::optional<std::size_t> userLengthLimit() const;
 
   // Rule 5, in characters.
   std::size_t selStart() const { return m_selStart; }
@@ -31,12 +27,21 @@ class TextBox : public Control {
   void setSelLength(std::size_t length);
   std::string selText() const;
 
-  // The user types or pastes at the caret, replacing the selection. What would pass the
-  // maximum length is cut off. Does nothing when disabled.
-  void userType(std::string_view typed);
-  // The user's edit as a whole new text (what an edit field reports), with the caret after it
-  // at `caret` characters. Refused (returns false, nothing changes) when the box is disabled
-  // or when the edit would pass userLengthLimit().
+  // An edit of the user's: the whole new text that an edit field reports, with the caret at
+  // `caret` characters (code points), just after what was typed or pasted.
+  struct UserEdit {
+    std::string text;
+    std::size_t caret = 0;
+  };
+  // Rule 4 as the user meets it: what the edit leaves in the box. The user may leave at most
+  // max(maximum length, current length) characters, so that a longer text the program set can
+  // be kept; the characters that would pass it are cut off just before the caret, from what was
+  // typed or pasted last, and the caret moves back with them. Nothing when even that cannot
+  // bring the text within the limit (the caret stands too near the start).
+  std::optional<UserEdit> fitUserEdit(std::string text, std::size_t caret) const;
+  // The one way the user's typing and pasting reaches the box: the edit as fitUserEdit leaves
+  // it becomes the text, with the caret where it says. Refused (returns false, nothing changes)
+  // when the box is disabled or fitUserEdit gives nothing.
   bool userEdit(std::string text, std::size_t caret);
 
   Handler onChange;

@@ -32,8 +32,4 @@ Control* Window::find(std::string_view name) const {
   return nullptr;
 }
 
-bool Window::insideClientArea(const Control& control) const {
-  return control.place().top < m_clientHeight && control.place().left < m_clientWidth;
-}
-
 }  // namespace quillmoor

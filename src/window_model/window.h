@@ -43,6 +43,8 @@ class Window {
   bool minMaxButtons = false;
   bool inTaskBar = true;
   bool isDialog = false;  // a screen reader meets it as a dialog; its caption is its name
+  // Esc anywhere in the window does what its close box does; no other key closes it.
+  bool escapeCloses = false;
 
   bool visible() const { return m_visible; }
   // Shows the window, or brings it to the front when it is already shown.
@@ -56,9 +58,6 @@ class Window {
   const std::vector<Control*>& focusOrder() const { return m_focusOrder; }
   // The control or menu item of that name, or nullptr.
   Control* find(std::string_view name) const;
-  // Whether the control's place starts inside the client area. One that lies wholly outside
-  // (a staging box) is never seen: it has no widget, and nothing reads it.
-  bool insideClientArea(const Control& control) const;
 
   // Told when the window is shown or brought to the front (true) or hidden (false).
   std::function<void(bool)> visibilityObserver;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,11 @@ TEST(CommandLineParse, EachArgumentListAsksForOneThing) {
        std::nullopt,
        "one image at a time: 'a.sfc' and 'b.sfc' were given"},
       {"a lone dash is an image", {"-"}, Request::Start, "-", ""},
-      {"an empty argument is an image", {""}, Request::Start, "", ""},
+      {"an empty argument names no image", {""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument after --", {"--", ""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument met before help", {"", "--help"}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument after an image", {"a.sfc", ""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"help met before an empty argument", {"--help", ""}, Request::Help, std::nullopt, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.edge);
@@ -126,6 +132,54 @@ TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
               std::isdigit(static_cast<unsigned char>(number.back())))
       << "a version number: " << number;
   EXPECT_TRUE(contains(version.out, "Licence: MIT"));
+}
+
+// An output that takes `room` characters and then fails, with `error` in errno, as a write to a
+// full disk does.
+class FullOutput : public std::streambuf {
+ public:
+  FullOutput(std::size_t room, int error) : m_room(room), m_error(error) {}
+  std::string taken;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (taken.size() >= m_room) {
+      errno = m_error;
+      return traits_type::eof();
+    }
+    taken.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  std::size_t m_room;
+  int m_error;
+};
+
+TEST(CommandLineAnswer, HelpOrVersionThatCannotBeWrittenIsAWriteErrorWithStatusOne) {
+  const struct {
+    const char* edge;
+    std::size_t room;
+    int error;
+    const char* told;
+  } rows[] = {
+      {"full from the first character", 0, ENOSPC, "quillmoor: write error: No space left on device\n"},
+      {"full after a few characters", 40, ENOSPC, "quillmoor: write error: No space left on device\n"},
+      {"failing with no reason in errno", 0, 0, "quillmoor: write error\n"},
+  };
+  for (const auto& row : rows) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(row.edge) + ", " + option);
+      FullOutput full(row.room, row.error);
+      std::ostream out(&full);
+      std::ostringstream err;
+      EXPECT_EQ(answerCommandLine(parseCommandLine({option}), "/opt/q/lib", out, err), kExitWriteError);
+      EXPECT_EQ(kExitWriteError, 1);
+      EXPECT_EQ(err.str(), row.told);
+      EXPECT_LE(full.taken.size(), row.room);
+    }
+  }
 }
 
 TEST(CommandLineAnswer, AMisuseNamesTheProblemAndTheUsageOnStandardErrorWithStatusTwo) {

@@ -9,6 +9,7 @@
 #include "editor_harness.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
+#include "typing.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -45,7 +46,7 @@ TEST(QuitQuestion, YesEndsTheProgramClosesEveryFileAndRunsNoFurtherHandling) {
   h.show(3);
   h.window.goToItem.userChoose();
   ASSERT_NE(h.program.goToDialog(), nullptr);
-  ASSERT_FALSE(openFileNumbers(h.program.files).empty());
+  ASSERT_EQ(h.filesOpen(), 1u);
   int endings = 0;
   h.program.endObserver = [&] { ++endings; };
 
@@ -53,7 +54,7 @@ TEST(QuitQuestion, YesEndsTheProgramClosesEveryFileAndRunsNoFurtherHandling) {
   h.window.quitItem.userChoose();
   EXPECT_TRUE(h.program.ended());
   EXPECT_EQ(endings, 1);
-  EXPECT_TRUE(openFileNumbers(h.program.files).empty()) << "every file is closed";
+  EXPECT_EQ(h.filesOpen(), 0u) << "every file is closed";
 
   // Nothing runs afterwards: not the main window's handling, not a dialog's.
   const std::vector<std::uint8_t> image = readImage(h.imagePath());
@@ -76,7 +77,7 @@ TEST(QuitQuestion, YesEndsTheProgramClosesEveryFileAndRunsNoFurtherHandling) {
   h.open();
   EXPECT_EQ(h.messages.shown.size(), messages);
   EXPECT_TRUE(sameBytes(image, readImage(h.imagePath())));
-  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
+  EXPECT_EQ(h.filesOpen(), 0u);
   EXPECT_EQ(endings, 1);
 }
 
@@ -86,7 +87,7 @@ TEST(ClosingTheMainWindow, EndsAtOnceWithoutAQuestion) {
   h.program.closeMainWindow();
   EXPECT_TRUE(h.program.ended());
   EXPECT_TRUE(h.messages.shown.empty());
-  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
+  EXPECT_EQ(h.filesOpen(), 0u);
 }
 
 TEST(BeforeALoad, GoToLockAndTheButtonsDoNothing) {
@@ -115,7 +116,7 @@ TEST(Dialogs, TheGoToDialogIsMadeOnFirstNeedAndKeptWhileHidden) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->visible());
   EXPECT_EQ(first->caption(), "GoTo");
-  first->offsetText.userType("f8b");
+  typeInto(first->offsetText, "f8b");
   h.window.goToItem.userChoose();
   EXPECT_EQ(h.program.goToDialog(), first) << "showing it again brings the same dialog to the front";
   first->hide();
@@ -129,14 +130,14 @@ TEST(Dialogs, TheGoToDialogClosedByItsCloseBoxIsMadeAfreshInItsStartState) {
   EditorHarness h;
   h.loadImage(makeImage());
   h.window.goToItem.userChoose();
-  h.program.goToDialog()->offsetText.userType("ff4");
+  typeInto(h.program.goToDialog()->offsetText, "ff4");
   h.program.closeGoToDialog();
   EXPECT_EQ(h.program.goToDialog(), nullptr);
   h.window.goToItem.userChoose();
   ASSERT_NE(h.program.goToDialog(), nullptr);
   EXPECT_TRUE(h.program.goToDialog()->visible());
   EXPECT_EQ(h.program.goToDialog()->offsetText.text(), "");
-  h.program.goToDialog()->offsetText.userType("f8b96");
+  typeInto(h.program.goToDialog()->offsetText, "f8b96");
   EXPECT_EQ(h.program.goToDialog()->offsetText.text(), "F8B96") << "the new dialog is wired too";
 }
 
@@ -157,6 +158,26 @@ TEST(Dialogs, TheOpenRomDialogIsMadeOnFirstNeedKeptWhileHiddenAndMadeAfreshAfter
   h.window.loadItem.userChoose();
   ASSERT_NE(h.program.openRomDialog(), nullptr);
   EXPECT_TRUE(h.program.openRomDialog()->visible());
+}
+
+TEST(Dialogs, TheOpenRomDialogShownAgainListsWhatIsThereNow) {
+  EditorHarness h;
+  writeText(h.romDir / "first.sfc", "x");
+  h.program.setOpenRomStartDirectory(h.romDir.string());
+  h.window.loadItem.userChoose();
+  OpenRomDialog& dialog = *h.program.openRomDialog();
+  ASSERT_EQ(dialog.fileList.files(), std::vector<std::string>{"first.sfc"});
+  dialog.fileList.userSelect(0);
+  dialog.hide();
+  writeText(h.romDir / "second.smc", "x");
+  h.window.loadItem.userChoose();
+  EXPECT_TRUE(dialog.visible());
+  EXPECT_EQ(dialog.fileList.files(), (std::vector<std::string>{"first.sfc", "second.smc"}));
+  EXPECT_EQ(dialog.fileList.fileName(), "first.sfc");
+  writeText(h.romDir / "third.fig", "x");
+  h.window.loadItem.userChoose();  // while it is shown: brought to the front, read again
+  EXPECT_EQ(dialog.fileList.files().size(), 3u);
+  EXPECT_TRUE(h.messages.shown.empty());
 }
 
 TEST(Dialogs, TheBindingIsToldWhenADialogIsMadeAndDestroyed) {
@@ -206,14 +227,13 @@ TEST(Windows, EveryControlThatIsSeenIsNamedLabelledOrDescribed) {
     EXPECT_FALSE(window->caption().empty()) << "a window is named by its caption";
     std::set<const Label*> labels;
     for (const Control* control : window->controls()) {
-      if (!window->insideClientArea(*control) || control->kind() == ControlKind::Rectangle) continue;
+      if (control->kind() == ControlKind::Rectangle) continue;
       SCOPED_TRACE(control->name());
       EXPECT_TRUE(!control->accessibleName().empty() || control->labelledBy() != nullptr ||
                   !control->accessibleDescription().empty());
       if (const Label* label = control->labelledBy()) {
         EXPECT_TRUE(labels.insert(label).second) << label->name() << " titles one control only";
         EXPECT_EQ(window->find(label->name()), label) << "the label is of the same window";
-        EXPECT_TRUE(window->insideClientArea(*label));
       }
     }
   }

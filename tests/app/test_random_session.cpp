@@ -10,6 +10,7 @@
 #include "editor_harness.h"
 #include "record_model.h"
 #include "text/utf8.h"
+#include "typing.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -167,7 +168,7 @@ TEST(RandomSession, EverySaveWritesWhatTheFieldsSayAndNothingElse) {
         box.setSelStart(rng() % 5);  // the user selects part of the text with the mouse
         box.setSelLength(rng() % 4);
       }
-      box.userType(token());
+      typeInto(box, token());
     } else if (roll < 60) {
       TextBox& box = *boxes[rng() % std::size(boxes)];
       const std::string text = token() + (rng() % 2 ? token() : "");

@@ -1,5 +1,5 @@
 # Runs PROGRAM (the built quillmoor) as a user would and checks its exit status and what it
-# prints on each stream. Every run but the last ones has no display at all, so none of them may
+# prints on each stream (also with standard output on a full disk). Every run but the last ones has no display at all, so none of them may
 # need one.
 cmake_minimum_required(VERSION 3.25)
 set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
@@ -31,12 +31,25 @@ foreach(option --version -V)
   run("${option}" 0 "quillmoor ${version}\n.*" "" ${no_display} "${PROGRAM}" ${option})
 endforeach()
 run("help met first wins" 0 "${usage}\n.*" "" ${no_display} "${PROGRAM}" --help --bogus a.sfc b.sfc)
+# Standard output on a full disk: the failed write is told, as GNU programs tell it.
+if(EXISTS /dev/full)
+  foreach(option --help --version)
+    run("${option} to a full disk" 1 "" "quillmoor: write error: No space left on device\n"
+        ${no_display} sh -c "exec \"$0\" ${option} > /dev/full" "${PROGRAM}")
+  endforeach()
+endif()
 
 set(misuse_end "\n${usage}\nTry 'quillmoor --help' for more information\\.\n")
 run("unknown long option" 2 "" "quillmoor: unknown option '--bogus'${misuse_end}" ${no_display} "${PROGRAM}" --bogus)
 run("unknown short option" 2 "" "quillmoor: unknown option '-x'${misuse_end}" ${no_display} "${PROGRAM}" -x game.sfc)
 run("two images" 2 "" "quillmoor: one image at a time: 'a\\.sfc' and 'b\\.sfc' were given${misuse_end}"
     ${no_display} "${PROGRAM}" a.sfc b.sfc)
+# An empty image argument names no file: a misuse, found before any display is needed. (A
+# list drops empty elements, so a shell passes the empty argument on.)
+run("empty image" 2 "" "quillmoor: the IMAGE argument is empty${misuse_end}"
+    ${no_display} sh -c "exec \"$0\" ''" "${PROGRAM}")
+run("empty image after --" 2 "" "quillmoor: the IMAGE argument is empty${misuse_end}"
+    ${no_display} sh -c "exec \"$0\" -- ''" "${PROGRAM}")
 
 # No display: one line and status 1, never Qt's abort, with or without an image to open.
 set(no_display_line "quillmoor: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n")

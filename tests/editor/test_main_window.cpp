@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/main_window.h"
+#include "editor_harness.h"
 #include "image/record_layout.h"
 
 namespace quillmoor::testing {
@@ -29,14 +30,12 @@ TEST(MainWindowStartState, EveryControlIsAtItsPlace) {
       {"Combo3", {5520, 480, 855, 315}},    {"Combo2", {240, 1200, 975, 315}},     {"Text11", {1320, 1200, 735, 285}},
       {"Text12", {2400, 1200, 375, 285}},   {"Text13", {2880, 1200, 375, 285}},    {"Text14", {3360, 1200, 375, 285}},
       {"Text16", {4200, 1200, 375, 285}},   {"Text18", {4680, 1200, 375, 285}},    {"Text6", {5400, 1200, 855, 285}},
-      {"Command2", {120, 1800, 3135, 375}}, {"Command1", {3360, 1800, 3135, 375}}, {"Text7", {1320, 2760, 735, 285}},
-      {"Text8", {2160, 2760, 735, 285}},    {"Text9", {3000, 2760, 855, 285}},     {"Text10", {3960, 2760, 855, 285}},
-      {"Text19", {2160, 3120, 735, 285}},   {"Text17", {3000, 3120, 855, 285}},    {"Text15", {3960, 3120, 855, 285}},
-      {"Label5", {360, 240, 975, 255}},     {"Label1", {2640, 240, 615, 255}},     {"Label2", {3600, 240, 855, 255}},
-      {"Label3", {4920, 240, 975, 255}},    {"Label10", {5640, 240, 375, 255}},    {"Label7", {240, 960, 495, 255}},
-      {"Label6", {1440, 960, 495, 255}},    {"Label8", {2400, 960, 1215, 255}},    {"Label9", {4200, 960, 855, 255}},
-      {"Label4", {5520, 960, 495, 255}},    {"Shape1", {120, 120, 6375, 1575}},    {"Shape2", {3240, 360, 1575, 495}},
-      {"Shape3", {4080, 1080, 1095, 495}},  {"Shape4", {2280, 1080, 1575, 495}},
+      {"Command2", {120, 1800, 3135, 375}}, {"Command1", {3360, 1800, 3135, 375}}, {"Label5", {360, 240, 975, 255}},
+      {"Label1", {2640, 240, 615, 255}},    {"Label2", {3600, 240, 855, 255}},     {"Label3", {4920, 240, 975, 255}},
+      {"Label10", {5640, 240, 375, 255}},   {"Label7", {240, 960, 495, 255}},      {"Label6", {1440, 960, 495, 255}},
+      {"Label8", {2400, 960, 1215, 255}},   {"Label9", {4200, 960, 855, 255}},     {"Label4", {5520, 960, 495, 255}},
+      {"Shape1", {120, 120, 6375, 1575}},   {"Shape2", {3240, 360, 1575, 495}},    {"Shape3", {4080, 1080, 1095, 495}},
+      {"Shape4", {2280, 1080, 1575, 495}},
   };
   MainWindow window;
   for (const auto& [name, place] : places) {
@@ -93,19 +92,6 @@ TEST(MainWindowStartState, FieldsAndSelectorsStartEmptyDisabledAndWithTheirLimit
   EXPECT_EQ(window.typeSelector.position(), -1);
   EXPECT_EQ(window.directionSelector.entries(), (std::vector<std::string>{"Up", "Down", "Right", "Left"}));
   EXPECT_EQ(window.directionSelector.position(), -1);
-}
-
-TEST(MainWindowStartState, StagingBoxesStartWithTheirNamesEnabledAndUnlimited) {
-  MainWindow window;
-  for (const char* name : {"Text7", "Text8", "Text9", "Text10", "Text15", "Text17", "Text19"}) {
-    SCOPED_TRACE(name);
-    const auto* box = dynamic_cast<const TextBox*>(window.find(name));
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), name);
-    EXPECT_TRUE(box->enabled());
-    EXPECT_EQ(box->maxLength(), 0);
-    EXPECT_GE(box->place().top, window.clientHeight()) << "lies below the client area";
-  }
 }
 
 TEST(MainWindowStartState, MenusHoldTheirItemsInOrder) {
@@ -177,95 +163,44 @@ TEST(MainWindowStartState, LabelsAndFramesLieUnderTheFields) {
 }
 
 // What a screen reader reads: each box is named by its caption and labelled by it, or named by
-// caption and byte where one caption titles several boxes; the selectors are labelled only,
-// since their name is their current entry.
+// caption and byte where one caption titles several boxes; each selector by the caption that
+// titles it.
 TEST(MainWindowScreenReader, EachControlIsNamedOrLabelledByItsCaption) {
-  const struct Row {
-    const char* control;
-    const char* name;
-    const char* labelledBy;  // "": none
-  } rows[] = {
-      {"Combo1", "", "Label5"},
-      {"Text1", "Sprite #", "Label1"},
-      {"Text2", "Text Pointer, byte +12", ""},
-      {"Text3", "Text Pointer, byte +11", ""},
-      {"Text4", "Text Pointer, byte +10", ""},
-      {"Text5", "Move #", "Label3"},
-      {"Combo3", "", "Label10"},
-      {"Combo2", "", "Label7"},
-      {"Text11", "Item #", "Label6"},
-      {"Text12", "Other Item Data?, byte +17", ""},
-      {"Text13", "Other Item Data?, byte +16", ""},
-      {"Text14", "Other Item Data?, byte +15", ""},
-      {"Text16", "Event Flag, byte +7", ""},
-      {"Text18", "Event Flag, byte +8", ""},
-      {"Text6", "Offset", "Label4"},
-      {"Command2", "Save it!", ""},
-      {"Command1", "Random Offset", ""},
-      {"Label5", "Sprite Name", ""},
-      {"Label1", "Sprite #", ""},
-      {"Label2", "Text Pointer", ""},
-      {"Label3", "Move #", ""},
-      {"Label10", "Dir?", ""},
-      {"Label7", "Type", ""},
-      {"Label6", "Item #", ""},
-      {"Label8", "Other Item Data?", ""},
-      {"Label9", "Event Flag", ""},
-      {"Label4", "Offset", ""},
-  };
   const MainWindow window;
   EXPECT_FALSE(window.isDialog);
-  std::set<std::string> covered;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.control);
-    const Control* control = window.find(row.control);
-    ASSERT_NE(control, nullptr);
-    covered.insert(row.control);
-    EXPECT_EQ(control->accessibleName(), row.name);
-    EXPECT_EQ(control->labelledBy() ? control->labelledBy()->name() : "", row.labelledBy);
-    EXPECT_EQ(control->accessibleDescription(), "");
-  }
-  for (const Control* control : window.controls()) {
-    const bool read = window.insideClientArea(*control) && control->kind() != ControlKind::Rectangle;
-    EXPECT_EQ(read, covered.count(control->name()) == 1) << control->name() << ": read exactly when it is seen";
-  }
+  expectModelReads(window, mainWindowReadings());
 }
 
-// The main window's side of the record layout: every byte has the controls its form and rule
-// call for, so a byte added to the layout without its boxes fails here.
-TEST(MainWindowBytes, EachByteIsShownAndWrittenAsTheLayoutSays) {
+// The main window's side of the record layout: every byte has the control its form calls for,
+// and a box shows the bytes of one field only, so a byte added to the layout without its
+// control fails here.
+TEST(MainWindowBytes, EachByteIsShownAsTheLayoutSays) {
   const MainWindow window;
-  std::set<const TextBox*> writing;
+  std::map<const TextBox*, std::set<int>> bytesOf;
   for (int k = 1; k <= kRecordSize; ++k) {
     SCOPED_TRACE("byte +" + std::to_string(k));
     const RecordByte& layout = recordByte(k);
     const TextBox* shown = window.boxShowing(k);
-    const TextBox* written = window.boxWriting(k);
-    switch (layout.form) {
-      case Form::TypeCode:
-      case Form::DirectionCode:
-        EXPECT_EQ(shown, nullptr);
-        EXPECT_NE(window.selectorShowing(k), nullptr) << "shown by a selector";
-        break;
-      case Form::NotShown:
-        EXPECT_EQ(shown, nullptr);
-        EXPECT_EQ(window.selectorShowing(k), nullptr);
-        break;
-      default:
-        EXPECT_NE(shown, nullptr) << "shown in a box";
-        EXPECT_EQ(window.selectorShowing(k), nullptr);
+    if (isCoded(layout.form)) {
+      EXPECT_EQ(shown, nullptr);
+      EXPECT_NE(window.selectorShowing(k), nullptr) << "shown by a selector";
+    } else if (layout.form == Form::NotShown) {
+      EXPECT_EQ(shown, nullptr);
+      EXPECT_EQ(window.selectorShowing(k), nullptr);
+    } else {
+      ASSERT_NE(shown, nullptr) << "shown in a box";
+      EXPECT_EQ(window.selectorShowing(k), nullptr);
+      bytesOf[shown].insert(k);
     }
-    if (layout.rule == WriteRule::Never) {
-      EXPECT_EQ(written, nullptr) << "never written";
-      continue;
-    }
-    ASSERT_NE(written, nullptr) << "a written byte has a box it is written from";
-    EXPECT_TRUE(writing.insert(written).second) << written->name() << " feeds one byte only";
-    const bool staged = layout.form != Form::Hex && layout.form != Form::TwoDigitHex;
-    EXPECT_EQ(written == shown, !staged) << "hex bytes are written from their own box, the others staged";
-    if (staged) {
-      EXPECT_GE(written->place().top, window.clientHeight()) << "a staging box lies below the client area";
-    }
+  }
+  for (const auto& [box, bytes] : bytesOf) {
+    SCOPED_TRACE(box->name());
+    EXPECT_EQ(bytes.size(), box == &window.spriteNumber ? 2u : 1u) << "the sprite number's box shows +2 and +3";
+  }
+  for (const Control* control : window.controls()) {
+    const Twips& place = control->place();
+    EXPECT_TRUE(place.left + place.width <= window.clientWidth() && place.top + place.height <= window.clientHeight())
+        << control->name() << ": every control lies inside the client area, where the user sees it";
   }
   EXPECT_EQ(window.guardedBoxes().size(), 6u);
   for (const TextBox* box : window.guardedBoxes()) EXPECT_FALSE(box->enabled()) << box->name();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor_harness.h"
+#include "record_model.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -52,7 +53,7 @@ void expectShown(const Shown& expected, const Shown& got) {
 // makeRecord(type, sprite, direction, move, flag +7, flag +8, pointer +10, +11, +12, item, data +15, +16, +17)
 const struct DisplayCase {
   const char* edge;
-  Record bytes;
+  RecordBytes bytes;
   Shown shown;
 } kCases[] = {
     {"sprite 0F 01, bytes of 0",
@@ -88,7 +89,7 @@ constexpr int kDirection10 = 22;   // direction 10, event flag 33 44
 constexpr int kLastRecord = 1581;  // sprite 926
 
 std::vector<std::uint8_t> displayImage() {
-  std::vector<std::pair<int, Record>> records;
+  std::vector<std::pair<int, RecordBytes>> records;
   for (std::size_t i = 0; i < std::size(kCases); ++i)
     records.push_back({kFirstCase + static_cast<int>(i), kCases[i].bytes});
   records.push_back({kLeftRecord, makeRecord(2, 40, 6, 1, 0xAA, 0xBB, 1, 1, 1, 1, 1, 1, 1)});
@@ -199,7 +200,7 @@ TEST(RecordDisplay, ReadsTheRecordFromTheImageEachTime) {
 TEST(RecordDisplay, ARecordThatCanNoLongerBeReadIsReportedOnce) {
   EditorHarness h;
   h.loadImage(displayImage());
-  std::filesystem::resize_file(h.imagePath(), 1018774 + 17 * 30);  // records 30 and on are gone
+  std::filesystem::resize_file(h.imagePath(), model::byteAt(30, 1));  // records 30 and on are gone
   h.show(40);
   ASSERT_EQ(h.messages.shown.size(), 1u);
   EXPECT_NE(h.messages.shown[0].text.find(h.imagePath().string()), std::string::npos) << h.messages.shown[0].text;

@@ -27,7 +27,7 @@ int recordOfType(int typeCode) {
 }
 
 std::vector<std::uint8_t> lockImage() {
-  std::vector<std::pair<int, Record>> records;
+  std::vector<std::pair<int, RecordBytes>> records;
   for (const int code : {0, 1, 2, 3, 7}) {
     records.push_back({recordOfType(code), makeRecord(code, 50 + code, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)});
   }

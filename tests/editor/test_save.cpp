@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "editor/save.h"
 #include "editor_harness.h"
 #include "image/record_layout.h"
+#include "record_model.h"
 #include "text/utf8.h"
 
 namespace quillmoor::testing {
@@ -34,7 +37,7 @@ std::vector<std::uint8_t> saveImage() {
   });
 }
 
-std::size_t at(int record, int k) { return static_cast<std::size_t>(1018774 + 17 * record + k - 1); }
+std::size_t at(int record, int k) { return model::byteAt(record, k); }
 
 // An editor with its own copy of saveImage loaded.
 class SaveTest : public ::testing::Test {
@@ -45,11 +48,25 @@ class SaveTest : public ::testing::Test {
     ASSERT_TRUE(h.messages.shown.empty());
   }
   std::vector<std::uint8_t> image() const { return readImage(h.imagePath()); }
-  // The user's text where the box takes input, the program's where it does not.
+  // The user's text where the box takes it whole, the program's where it does not.
   void put(TextBox& box, const std::string& text) {
-    if (!box.enabled() || !box.userEdit(text, characterCount(text))) box.setText(text);
+    const std::optional<TextBox::UserEdit> typed = box.fitUserEdit(text, characterCount(text));
+    if (!box.enabled() || !typed || typed->text != text || !box.userEdit(text, characterCount(text))) {
+      box.setText(text);
+    }
     ASSERT_EQ(box.text(), text);
   }
+  // The bytes +k of the record that the save writes, in the order it writes them, as the write
+  // hook sees them.
+  void watchWrites(int record) {
+    written.clear();
+    h.program.image.saveFaults = [this, record](FileCall call, std::int64_t offset) {
+      if (call == FileCall::Write)
+        written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
+      return std::error_code{};
+    };
+  }
+  std::vector<int> written;
 
   EditorHarness h;
   std::vector<std::uint8_t> original;
@@ -105,44 +122,30 @@ TEST_P(WhatASaveWrites, ExactlyTheAllowedBytesInOrderHoldingWhatTheFieldsSay) {
   put(h.window.itemData3, "3");
   put(h.window.itemData2, "44");
   put(h.window.itemData1, "bb");
+  watchWrites(c.record);
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
 
-  EXPECT_EQ(bytesToWrite(c.lockOn, h.window.typeSelector.position()), c.bytes) << "the order of the writes";
+  EXPECT_EQ(written, c.bytes) << "the bytes written, one write each, in order";
   std::vector<std::uint8_t> expected = original;
   for (const int k : c.bytes) {
     expected[at(c.record, k)] = static_cast<std::uint8_t>(k == 1 ? c.typeCode : kFieldBytes.at(k));
   }
   EXPECT_TRUE(sameBytes(expected, image()));
-
-  EXPECT_EQ(h.window.spriteHexStaging.text(), "039E");
-  EXPECT_EQ(h.window.spriteHighStaging.text(), "03");
-  EXPECT_EQ(h.window.spriteLowStaging.text(), "9E");
-  EXPECT_EQ(h.window.moveStaging.text(), "FF");
-  EXPECT_EQ(h.window.directionStaging.text(), "06");
-  EXPECT_EQ(h.window.typeStaging.text(), "0" + std::to_string(c.typeCode));
-  if (c.bytes.size() > 8) {
-    EXPECT_EQ(h.window.itemNumberStaging.text(), "C8");
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeAndLock, WhatASaveWrites, ::testing::ValuesIn(kWritten),
                          [](const ::testing::TestParamInfo<WhatIsWritten>& p) { return std::string(p.param.name); });
 
-TEST_F(SaveTest, StagesTheSpriteNumberAsFourHexDigitsSplitIntoItsBytes) {
+TEST_F(SaveTest, WritesTheSpriteNumberAsItsLowAndItsHighByte) {
   const struct {
     const char* typed;
-    const char* text7;
-    const char* text8;
-    const char* text9;
     int low;
     int high;
     const char* shownAgain;
   } cases[] = {
-      {"926", "039E", "03", "9E", 0x9E, 0x03, "926"}, {"0", "0000", "00", "00", 0x00, 0x00, "0"},
-      {"-1", "FFFF", "FF", "FF", 0xFF, 0xFF, "-1"},   {"5", "0005", "00", "05", 0x05, 0x00, "5"},
-      {"271", "010F", "01", "0F", 0x0F, 0x01, "271"}, {"16", "0010", "00", "10", 0x10, 0x00, "16"},
-      {"007", "0007", "00", "07", 0x07, 0x00, "7"},   {"266", "010A", "01", "0A", 0x0A, 0x01, "266"},
+      {"926", 0x9E, 0x03, "926"}, {"0", 0x00, 0x00, "0"},   {"-1", 0xFF, 0xFF, "-1"}, {"5", 0x05, 0x00, "5"},
+      {"271", 0x0F, 0x01, "271"}, {"16", 0x10, 0x00, "16"}, {"007", 0x07, 0x00, "7"}, {"266", 0x0A, 0x01, "266"},
   };
   std::vector<std::uint8_t> expected = original;
   for (const auto& c : cases) {
@@ -150,9 +153,6 @@ TEST_F(SaveTest, StagesTheSpriteNumberAsFourHexDigitsSplitIntoItsBytes) {
     h.show(kPerson);
     h.edit(h.window.spriteNumber, c.typed);
     h.save();
-    EXPECT_EQ(h.window.spriteHexStaging.text(), c.text7);
-    EXPECT_EQ(h.window.spriteHighStaging.text(), c.text8);
-    EXPECT_EQ(h.window.spriteLowStaging.text(), c.text9);
     expected[at(kPerson, 2)] = static_cast<std::uint8_t>(c.low);
     expected[at(kPerson, 3)] = static_cast<std::uint8_t>(c.high);
     EXPECT_TRUE(sameBytes(expected, image()));
@@ -185,21 +185,19 @@ TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
   std::vector<std::uint8_t> expected = original;
   const auto saveAndCheck = [&] {
     h.save();
-    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
     EXPECT_TRUE(sameBytes(expected, image()));
   };
   h.show(kPerson);
   const struct {
     const char* typed;
-    const char* text10;
     int byte;
-  } moves[] = {{"255", "FF", 255}, {"5", "5", 5}, {"0", "0", 0}, {"16", "10", 16}, {"010", "A", 10}};
+  } moves[] = {{"255", 255}, {"5", 5}, {"0", 0}, {"16", 16}, {"010", 10}};
   for (const auto& m : moves) {
     SCOPED_TRACE(std::string("move ") + m.typed);
     h.edit(h.window.moveNumber, m.typed);
     expected[at(kPerson, 5)] = static_cast<std::uint8_t>(m.byte);
     saveAndCheck();
-    EXPECT_EQ(h.window.moveStaging.text(), m.text10);
   }
   const struct {
     const char* typed;
@@ -214,21 +212,17 @@ TEST_F(SaveTest, WritesTheMoveNumberTextPointerDirectionAndTypeAsTheyAreGiven) {
       saveAndCheck();
     }
   }
-  const int directionCodes[] = {0, 4, 2, 6};
-  const char* const directionTexts[] = {"00", "04", "02", "06"};
   for (int position = 0; position < 4; ++position) {
     SCOPED_TRACE("direction position " + std::to_string(position));
     h.window.directionSelector.userPick(position);
-    expected[at(kPerson, 4)] = static_cast<std::uint8_t>(directionCodes[position]);
+    expected[at(kPerson, 4)] = static_cast<std::uint8_t>(model::kDirectionCodes[position]);
     saveAndCheck();
-    EXPECT_EQ(h.window.directionStaging.text(), directionTexts[position]);
   }
   for (const int position : {2, 0}) {  // Object, Person: the lock keeps +14, +7, +8 out
     SCOPED_TRACE("type position " + std::to_string(position));
     h.window.typeSelector.userPick(position);
     expected[at(kPerson, 1)] = static_cast<std::uint8_t>(position + 1);
     saveAndCheck();
-    EXPECT_EQ(h.window.typeStaging.text(), "0" + std::to_string(position + 1));
   }
 }
 
@@ -318,12 +312,10 @@ TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
 }
 
 TEST_F(SaveTest, ASelectorWithNoEntryWritesTheRecordsOwnByteBack) {
-  // A save of an Object facing Left leaves "03" and "06" in the staging boxes.
+  // A save of an Object facing Left first, whose codes must not carry over to the next save.
   h.show(kObject);
   h.window.directionSelector.userPick(3);
   h.save();
-  ASSERT_EQ(h.window.typeStaging.text(), "03");
-  ASSERT_EQ(h.window.directionStaging.text(), "06");
   std::vector<std::uint8_t> expected = original;
   expected[at(kObject, 4)] = 6;
   ASSERT_TRUE(sameBytes(expected, image()));
@@ -358,23 +350,39 @@ TEST_F(SaveTest, ATypeOrDirectionPickedOnARecordWithNoneIsWritten) {
   EXPECT_TRUE(sameBytes(expected, image()));
 }
 
-TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
-  for (const char* text6 : {"F8B97", "", "0F8B96", "f8b96", "FF4A4", "F8B85"}) {
+TEST_F(SaveTest, WritesTheShownRecordWhateverTheOffsetBoxSays) {
+  std::vector<std::uint8_t> expected = original;
+  for (const char* text6 : {"F8B97", "", "0F8B96", "f8b96", "FF4A4", "F8B85", "F8B96"}) {
     SCOPED_TRACE(text6);
     h.show(kPerson);
     h.edit(h.window.moveNumber, "99");
-    h.window.offsetBox.setText(text6);
+    h.window.offsetBox.setText(text6);  // only the program can: the user never edits it
     h.save();
-    EXPECT_TRUE(sameBytes(original, image()));
+    expected[at(kPerson, 5)] = 99;
+    EXPECT_TRUE(sameBytes(expected, image())) << "the record shown, and no other place";
   }
+}
+
+TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
+  std::filesystem::resize_file(h.imagePath(), static_cast<std::uintmax_t>(at(kObject, 17)));  // record 2 cut short
+  h.show(kObject);
+  ASSERT_EQ(h.messages.shown.size(), 1u) << "the record cannot be read";
+  ASSERT_FALSE(h.window.shownRecord().has_value());
+  h.window.moveNumber.setText("98");
+  h.messages.shown.clear();
+  watchWrites(kObject);
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(h.filesOpen(), 1u) << "not even opened for writing";
 }
 
 TEST(SaveBeforeALoad, WritesNothing) {
   EditorHarness h;
   h.window.saveButton.userPress();
   saveRecord(h.window, h.program.image, h.messages);  // as if the button could be pressed
-  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
-  EXPECT_EQ(h.window.spriteHexStaging.text(), "Text7") << "nothing was staged";
+  EXPECT_EQ(h.filesOpen(), 0u);
+  EXPECT_TRUE(h.messages.shown.empty());
 }
 
 struct BrokenImage {
@@ -454,7 +462,7 @@ TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
   ASSERT_EQ(h.messages.shown.size(), 1u);
   EXPECT_EQ(h.messages.shown[0].text, h.imagePath().string() + GetParam().says);
   GetParam().check(h.imagePath());
-  EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()}) << "the save's open is closed";
+  EXPECT_EQ(h.filesOpen(), 1u) << "the save's open is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTheLoad, SaveToABrokenImage, ::testing::ValuesIn(kBroken),
@@ -490,7 +498,8 @@ class SaveFailingPartWay : public SaveTest {
   // Fails the writes numbered from `first` to `last` (1-based, counted from the save's first).
   void failWrites(int first, int last) {
     writes = 0;
-    h.program.files.writeFault = [this, first, last](std::int64_t) {
+    h.program.image.saveFaults = [this, first, last](FileCall call, std::int64_t) {
+      if (call != FileCall::Write) return std::error_code{};
       ++writes;
       return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device)
                                                : std::error_code{};
@@ -536,9 +545,9 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
                                             : "The " + std::to_string(failing - 1) +
                                                   " bytes written before it were put back: the record is as it was.";
     EXPECT_EQ(h.messages.texts(), std::vector<std::string>{head + tail});
-    EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()});
+    EXPECT_EQ(h.filesOpen(), 1u);
   }
-  h.program.files.writeFault = {};
+  h.program.image.saveFaults = {};
   h.messages.shown.clear();
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";
@@ -571,6 +580,231 @@ TEST_F(SaveTest, TheRecordSelectorKeepsTheOldSpriteName) {
   EXPECT_EQ(h.window.spriteNumber.text(), "926");
   EXPECT_EQ(h.window.recordSelector.entries(), entries);
   EXPECT_EQ(h.window.recordSelector.position(), kPerson);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another program changes the image while the record is shown.
+
+// Record kObject with every box edited to a new value (byte -> value), the lock off.
+class SaveOverAnotherProgram : public SaveFailingPartWay {
+ protected:
+  std::string question() const {
+    for (const MessageRequest& request : h.messages.shown) {
+      if (request.buttons == MessageButtons::YesNo) return request.text;
+    }
+    return "";
+  }
+};
+
+TEST_F(SaveOverAnotherProgram, AsksBeforeWritingOverAChangeAndNoWritesNothing) {
+  h.show(kPerson);
+  h.edit(h.window.textPointer3, "7");                   // the user's edit: byte +12
+  writeInPlace(h.imagePath(), at(kPerson, 5), {0x44});  // the other program's: the move number, 10 -> 68
+  const std::vector<std::uint8_t> changed = image();
+
+  h.messages.answers = {MessageAnswer::No};
+  watchWrites(kPerson);
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  const MessageRequest& asked = h.messages.shown[0];
+  EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(asked.defaultButton, MessageAnswer::No);
+  EXPECT_EQ(asked.icon, MessageIcon::Question);
+  EXPECT_EQ(asked.text, "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " +
+                            h.imagePath().string() +
+                            " after it was shown here:\nMove #: 10 when shown, now 68\n"
+                            "Write the values in the boxes over these changes?");
+  EXPECT_TRUE(written.empty());
+  EXPECT_TRUE(sameBytes(changed, image())) << "No writes nothing";
+  EXPECT_EQ(h.window.textPointer3.text(), "7") << "and the edit stays in its box";
+  EXPECT_EQ(h.window.moveNumber.text(), "10");
+
+  h.messages.shown.clear();
+  h.messages.answers = {MessageAnswer::Yes};
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u) << "asked again: nothing changed in between";
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 12)] = 0x07;
+  EXPECT_TRUE(sameBytes(expected, image())) << "Yes writes the boxes as they are, the move number as shown";
+  h.messages.shown.clear();
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << "what this save wrote is no change of another program's";
+}
+
+TEST_F(SaveOverAnotherProgram, NamesEveryChangedFieldOnceAndOnlyWhatTheSaveWouldUndo) {
+  h.setLock(false);
+  h.show(kObject);
+  h.window.directionSelector.userPick(3);  // the user's edit: Left
+  // The other program: the sprite number, byte +11 of the text pointer, the type, byte +6 that no
+  // save writes, and the item number to what its box already holds.
+  writeInPlace(h.imagePath(), at(kObject, 1), {0x01, 0x0A, 0x01});  // Person, sprite 266
+  writeInPlace(h.imagePath(), at(kObject, 6), {0x77});              // never written
+  writeInPlace(h.imagePath(), at(kObject, 11), {0xEE});             // text pointer
+  h.window.itemNumber.setText("99");                                // the box says 99 ...
+  writeInPlace(h.imagePath(), at(kObject, 14), {99});               // ... and so does the file
+  h.messages.answers = {MessageAnswer::No};
+  h.save();
+  EXPECT_EQ(question(), "Another program changed the record at offset " + offsetTextOf(kObject) + " of " +
+                            h.imagePath().string() +
+                            " after it was shown here:\n"
+                            "Sprite #: 102 when shown, now 266\n"
+                            "Text Pointer, byte +11: 38 when shown, now EE\n"
+                            "Type: Object when shown, now Person\n"
+                            "Write the values in the boxes over these changes?");
+}
+
+TEST_F(SaveOverAnotherProgram, AChangeToAByteTheSaveDoesNotWriteIsNoConflict) {
+  h.show(kPerson);  // the lock on: +14, +7, +8 and the item data are not written for a Person
+  h.edit(h.window.moveNumber, "99");
+  writeInPlace(h.imagePath(), at(kPerson, 6), {0x77});
+  writeInPlace(h.imagePath(), at(kPerson, 14), {0x78});
+  writeInPlace(h.imagePath(), at(kPerson, 16), {0x79});
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 5)] = 99;
+  expected[at(kPerson, 6)] = 0x77;
+  expected[at(kPerson, 14)] = 0x78;
+  expected[at(kPerson, 16)] = 0x79;
+  EXPECT_TRUE(sameBytes(expected, image())) << "the other program's bytes stay";
+}
+
+// Two editors on one image, each with its own record shown: each saves without a question; when
+// both show the same record, the second to save is asked.
+TEST_F(SaveOverAnotherProgram, ASecondEditorOnTheSameImage) {
+  WatchedMessages secondMessages;
+  Program second(secondMessages, h.fileSystem, h.random, h.programDir.string());
+  second.loadImage(h.romDir.string(), "game.sfc");
+  ASSERT_TRUE(secondMessages.shown.empty());
+
+  h.show(kPerson);
+  second.mainWindow.recordSelector.userPick(kItem);
+  h.edit(h.window.moveNumber, "91");
+  second.mainWindow.moveNumber.userEdit("92", 2);
+  h.save();
+  second.mainWindow.saveButton.userPress();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(secondMessages.shown.empty());
+
+  second.mainWindow.recordSelector.userPick(kPerson);  // shows the first editor's 91
+  h.edit(h.window.textPointer1, "AB");
+  second.mainWindow.textPointer1.userEdit("CD", 2);
+  h.save();
+  secondMessages.answers = {MessageAnswer::No};
+  second.mainWindow.saveButton.userPress();
+  ASSERT_EQ(secondMessages.shown.size(), 1u);
+  EXPECT_NE(secondMessages.shown[0].text.find("Text Pointer, byte +10: 31 when shown, now AB"), std::string::npos)
+      << secondMessages.shown[0].text;
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 5)] = 91;
+  expected[at(kItem, 5)] = 92;
+  expected[at(kPerson, 10)] = 0xAB;
+  EXPECT_TRUE(sameBytes(expected, image()));
+  secondMessages.answers = {MessageAnswer::Yes};
+  second.mainWindow.saveButton.userPress();
+  expected[at(kPerson, 10)] = 0xCD;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals and interrupted calls during a save.
+
+int g_terms = 0;
+extern "C" void countTerm(int) { ++g_terms; }
+
+TEST_F(SaveFailingPartWay, ASignalArrivingMidSaveWaitsForTheSaveToEnd) {
+  struct sigaction counting {};
+  counting.sa_handler = countTerm;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGTERM, &counting, &before), 0);
+  g_terms = 0;
+  editEveryField();
+  int writesSeen = 0;
+  int termsInside = -1;
+  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+    if (call != FileCall::Write) return std::error_code{};
+    if (++writesSeen == 3) ::raise(SIGTERM);
+    if (writesSeen == 14) termsInside = g_terms;
+    return std::error_code{};
+  };
+  h.save();
+  ::sigaction(SIGTERM, &before, nullptr);
+  EXPECT_EQ(termsInside, 0) << "held back while the writes went on";
+  EXPECT_EQ(g_terms, 1) << "and delivered once the save was over";
+  EXPECT_TRUE(h.messages.shown.empty());
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& [k, value] : kFieldBytes) expected[at(kObject, k)] = static_cast<std::uint8_t>(value);
+  expected[at(kObject, 1)] = 1;  // Person
+  EXPECT_TRUE(sameBytes(expected, image())) << "the whole record written";
+}
+
+TEST_F(SaveFailingPartWay, ACallInterruptedBySignalsIsMadeAgain) {
+  editEveryField();
+  std::map<FileCall, int> interrupted;
+  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+    // Every call is interrupted twice before it goes through.
+    if (++interrupted[call] % 3 != 0) return std::make_error_code(std::errc::interrupted);
+    return std::error_code{};
+  };
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
+  for (const FileCall call : {FileCall::Open, FileCall::Read, FileCall::Write, FileCall::Length, FileCall::Flush}) {
+    EXPECT_GT(interrupted[call], 0) << static_cast<int>(call);
+  }
+  std::vector<std::uint8_t> expected = original;
+  for (const auto& [k, value] : kFieldBytes) expected[at(kObject, k)] = static_cast<std::uint8_t>(value);
+  expected[at(kObject, 1)] = 1;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
+TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsCutBackAndTheUserTold) {
+  const struct {
+    const char* edge;
+    bool lockOn;
+    int cutAtWrite;        // the file is cut before this write
+    std::uintmax_t cutTo;  // to this length
+  } cases[] = {
+      {"14 bytes, cut far before the record", false, 4, 1000},
+      {"8 bytes, the furthest byte written before the cut", true, 5, 1000},
+      {"cut inside the record", false, 2, static_cast<std::uintmax_t>(at(kObject, 9))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    writeFile(h.imagePath(), original);
+    h.setLock(c.lockOn);
+    h.show(kObject);
+    h.edit(h.window.moveNumber, "255");
+    h.messages.shown.clear();
+    int writesSeen = 0;
+    h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+      if (call == FileCall::Write && ++writesSeen == c.cutAtWrite) std::filesystem::resize_file(h.imagePath(), c.cutTo);
+      return std::error_code{};
+    };
+    h.save();
+    h.program.image.saveFaults = {};
+    EXPECT_EQ(h.messages.texts(),
+              std::vector<std::string>{h.imagePath().string() +
+                                       " was cut short by another program while the record at offset " +
+                                       offsetTextOf(kObject) +
+                                       " was being saved: the record could not be saved whole. The file was cut "
+                                       "back to end where the record began."});
+    EXPECT_EQ(std::filesystem::file_size(h.imagePath()), at(kObject, 1)) << "no write grew the file";
+  }
+}
+
+TEST_F(SaveFailingPartWay, AFileCutBehindTheRecordIsNotCutBack) {
+  h.show(kObject);
+  h.edit(h.window.moveNumber, "255");
+  const auto behind = static_cast<std::uintmax_t>(at(kObject + 1, 1));
+  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+    if (call == FileCall::Write) std::filesystem::resize_file(h.imagePath(), behind);
+    return std::error_code{};
+  };
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(std::filesystem::file_size(h.imagePath()), behind);
+  EXPECT_EQ(readBytesAt(h.imagePath(), static_cast<std::int64_t>(at(kObject, 5)), 1), std::vector<std::uint8_t>{255});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The open image: reads by position and by record, the write of a box's hex text, and the
-// save's one checked open.
+// The open image: reads of a record, the save's writes through the write hook, and the save's
+// one checked open.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,53 +17,25 @@
 namespace quillmoor::testing {
 namespace {
 
-// The open image's byte access on a small file: position p is the byte at offset p - 1.
+// The open image's reads on a small file.
 class ImageAccess : public ::testing::Test {
  protected:
   void SetUp() override {
     bytes = patternBytes(64);
-    bytes[19] = 0x12;
-    bytes[20] = 0x34;
     writeFile(path(), bytes);
-    const int number = files.freeFile();
-    ASSERT_FALSE(files.open(number, path().string(), FileTable::Mode::BinaryRead));
-    image.replace(path().string(), number);
+    File file;
+    ASSERT_FALSE(file.open(path().string(), File::Access::Read));
+    image.replace(path().string(), std::move(file));
   }
   std::filesystem::path path() const { return dir / "image.sfc"; }
 
   TempDir dir;
   std::vector<std::uint8_t> bytes;
-  FileTable files;
-  OpenImage image{files};
+  OpenImage image;
 };
 
-TEST_F(ImageAccess, ReadByteSumReadsOneByteOrTheSumOfARun) {
-  EXPECT_EQ(image.readByteSum(20, 0), 0x12) << "extra 0: the single byte";
-  EXPECT_EQ(image.readByteSum(21, 0), 0x34);
-  EXPECT_EQ(image.readByteSum(20, 1), 70) << "extra 1: 0x12 + 0x34";
-  EXPECT_EQ(image.readByteSum(1, 0), bytes[0]);
-  EXPECT_EQ(image.readByteSum(64, 0), bytes[63]);
-  int sum = 0;
-  for (int i = 0; i < 64; ++i) sum += bytes[static_cast<std::size_t>(i)];
-  EXPECT_EQ(image.readByteSum(1, 63), sum);
-}
-
-TEST_F(ImageAccess, ReadByteSumWithNegativeExtraIsEmptyAndReadsNothing) {
-  EXPECT_EQ(image.readByteSum(20, -1), std::nullopt);
-  // With no image open a read would fail, so an empty run must not read at all.
-  FileTable none;
-  const OpenImage empty(none);
-  EXPECT_EQ(empty.readByteSum(20, -1), std::nullopt);
-  EXPECT_THROW(empty.readByteSum(20, 0), ImageReadError);
-}
-
-TEST_F(ImageAccess, ReadByteSumPastTheEndFails) {
-  EXPECT_THROW(image.readByteSum(65, 0), ImageReadError);
-  EXPECT_THROW(image.readByteSum(64, 1), ImageReadError);
-}
-
 TEST_F(ImageAccess, ReadRecordReadsSeventeenBytesOrNamesTheRecordAndWhy) {
-  EXPECT_EQ(image.readRecord(10)[0], bytes[10]) << "byte +1 is at offset + 1, which is file offset 10";
+  EXPECT_EQ(image.readRecord(10)[0], bytes[10]) << "byte +1 is the record's first byte, at its offset";
   const RecordBytes last = image.readRecord(64 - 17);
   EXPECT_TRUE(std::equal(last.begin(), last.end(), bytes.end() - 17));
   try {
@@ -73,61 +45,36 @@ TEST_F(ImageAccess, ReadRecordReadsSeventeenBytesOrNamesTheRecordAndWhy) {
     EXPECT_EQ(std::string(error.what()),
               "The record at offset 30 of " + path().string() + " cannot be read: the file ends before it.");
   }
+  image.close();
+  EXPECT_FALSE(image.isOpen());
+  EXPECT_THROW(image.readRecord(0), ImageReadError) << "no image open";
 }
 
-TEST_F(ImageAccess, PutHexByteWritesTheHexReadingOfTheText) {
-  const struct {
-    const char* edge;
-    const char* text;
-    std::optional<int> written;  // nothing: refused
-  } cases[] = {
-      {"lower case ff", "ff", 255},
-      {"upper case FF", "FF", 255},
-      {"7f", "7f", 127},
-      {"7F", "7F", 127},
-      {"one letter", "A", 10},
-      {"zero", "0", 0},
-      {"empty text", "", 0},
-      {"no hex digit first", "G1", 0},
-      {"run stops at non-hex", "1G", 1},
-      {"reads 256", "100", std::nullopt},
-      {"reads -1", "FFFF", std::nullopt},
-      {"reads 1018774", "F8B96", std::nullopt},
+TEST_F(ImageAccess, ASaveWritesOneByteAtItsOffsetAskingTheFaultsFirst) {
+  std::filesystem::resize_file(path(), kMinimumImageSize);
+  bytes = readFile(path());
+  std::vector<std::int64_t> asked;
+  image.saveFaults = [&asked](FileCall call, std::int64_t offset) {
+    if (call != FileCall::Write) return std::error_code{};
+    asked.push_back(offset);
+    return asked.size() == 2 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code{};
   };
-  const int position = 30;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.edge);
-    writeFile(path(), bytes);
-    const int file = files.freeFile();
-    ASSERT_FALSE(files.open(file, path().string(), FileTable::Mode::BinaryWrite));
-    std::error_code error;
-    {
-      ImageWriter writer(files, file);
-      error = writer.putHexByte(position, c.text);
-    }
-    EXPECT_FALSE(files.isOpen(file)) << "the writer closes its file";
-    std::vector<std::uint8_t> expected = bytes;
-    if (c.written) {
-      EXPECT_FALSE(error) << error.message();
-      expected[position - 1] = static_cast<std::uint8_t>(*c.written);
-    } else {
-      EXPECT_TRUE(error) << "a reading outside 0..255 is reported";
-    }
-    EXPECT_EQ(readFile(path()), expected);
-    if (c.written) {
-      EXPECT_EQ(image.readByteSum(position, 0), *c.written) << "the read handle sees it at once";
-    }
-  }
-}
-
-TEST_F(ImageAccess, PutHexByteNeverGrowsTheImage) {
-  const int file = files.freeFile();
-  ASSERT_FALSE(files.open(file, path().string(), FileTable::Mode::BinaryWrite));
-  ImageWriter writer(files, file);
-  EXPECT_TRUE(writer.putHexByte(65, "AB"));
-  EXPECT_EQ(readFile(path()), bytes);
-  EXPECT_FALSE(writer.putHexByte(64, "AB"));
-  EXPECT_EQ(readFile(path()).size(), 64u);
+  std::variant<ImageWriter, std::string> opened = image.openForSave();
+  ASSERT_TRUE(std::holds_alternative<ImageWriter>(opened));
+  ImageWriter& writer = std::get<ImageWriter>(opened);
+  EXPECT_FALSE(writer.putByte(30, 0xA1));
+  EXPECT_EQ(writer.putByte(31, 0xA2), std::errc::no_space_on_device) << "a write that a fault fails writes nothing";
+  EXPECT_FALSE(writer.putByte(32, 0xA3));
+  EXPECT_FALSE(writer.flush());
+  EXPECT_EQ(asked, (std::vector<std::int64_t>{30, 31, 32}));
+  std::vector<std::uint8_t> expected = bytes;
+  expected[30] = 0xA1;
+  expected[32] = 0xA3;
+  EXPECT_EQ(readFile(path()), expected);
+  RecordBytes read{};
+  EXPECT_FALSE(writer.readRecord(29, read)) << "the writer reads through its own open";
+  EXPECT_EQ(read[1], 0xA1);
+  EXPECT_EQ(image.readRecord(29)[3], 0xA3) << "the image's read sees the writes at once";
 }
 
 // openForSave on a full-size image opened for reading as a load leaves it, then changed under
@@ -139,19 +86,19 @@ class OpenForSave : public ::testing::Test {
     writeFile(path(), original);
     load(path());
   }
-  // The image at the path opened for reading, as a load leaves it.
-  void load(const std::filesystem::path& at) {
-    const int number = files.freeFile();
-    ASSERT_FALSE(files.open(number, at.string(), FileTable::Mode::BinaryRead));
-    image.replace(at.string(), number);
+  // The image at the path opened for reading, as a load leaves it, and named by `name`.
+  void load(const std::filesystem::path& at, const std::filesystem::path& name) {
+    File file;
+    ASSERT_FALSE(file.open(at.string(), File::Access::Read));
+    image.replace(name.string(), std::move(file));
   }
-  // The same open file, named by another path.
-  void rename(const std::filesystem::path& to) { image.replace(to.string(), image.file()); }
+  void load(const std::filesystem::path& at) { load(at, at); }
   std::filesystem::path path() const { return dir / "image.sfc"; }
-  // The message of a refused open, which leaves no file but the image's open.
+  // The message of a refused open, which leaves no file open but the image.
   std::string refusal() {
+    const std::vector<int> before = openDescriptors();
     const std::variant<ImageWriter, std::string> opened = image.openForSave();
-    EXPECT_EQ(openFileNumbers(files), std::vector<int>{image.file()});
+    EXPECT_EQ(openDescriptors(), before);
     if (const auto* message = std::get_if<std::string>(&opened)) return *message;
     ADD_FAILURE() << "the image was opened for the save";
     return "";
@@ -159,18 +106,18 @@ class OpenForSave : public ::testing::Test {
 
   TempDir dir;
   std::vector<std::uint8_t> original;
-  FileTable files;
-  OpenImage image{files};
+  OpenImage image;
 };
 
 TEST_F(OpenForSave, OpensTheLoadedImageOnceThroughAnyPathToIt) {
   std::filesystem::create_symlink(path(), dir / "link.sfc");
   for (const std::filesystem::path& through : {path(), dir / "link.sfc"}) {
     SCOPED_TRACE(through.string());
-    rename(through);
+    load(path(), through);
+    const std::size_t before = openDescriptors().size();
     const std::variant<ImageWriter, std::string> opened = image.openForSave();
     ASSERT_TRUE(std::holds_alternative<ImageWriter>(opened)) << std::get<std::string>(opened);
-    EXPECT_EQ(openFileNumbers(files).size(), 2u) << "the image, and once for the save";
+    EXPECT_EQ(openDescriptors().size(), before + 1) << "the image, and once for the save";
   }
 }
 
@@ -226,7 +173,7 @@ TEST_F(OpenForSave, RefusesWhatCannotBeWrittenWithoutWaitingOrCreating) {
   {
     SCOPED_TRACE("path through a file");
     writeFile(path(), original);
-    rename(path() / "inner");
+    load(path(), path() / "inner");
     EXPECT_EQ(refusal(), image.path() + " cannot be opened for writing: Not a directory. Nothing was saved.");
   }
 }

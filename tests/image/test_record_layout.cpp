@@ -1,16 +1,15 @@
-// The record layout: the sprite number's two bytes, the codes of the selectors, and which bytes
-// a save writes in which order.
+// The record layout: the sprite number's two bytes, the texts the boxes show and take back, the
+// codes of the selectors, and which bytes a save writes in which order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "image/record_layout.h"
-#include "image/texts.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -28,25 +27,54 @@ TEST(SpriteNumber, ReadsBytesTwoAndThreeAsOneSigned16BitNumber) {
   }
 }
 
-// The save stages a sprite number as four hex digits (its 16-bit two's complement), whose
-// first two give byte +3 and last two byte +2; the display reads the pair back as decimal.
-TEST(SpriteNumber, EveryPairOfBytesComesBackThroughDecimalAndFourHexDigits) {
-  std::set<int> seen;
-  for (int high = 0; high < 256; ++high) {
-    for (int low = 0; low < 256; ++low) {
-      const int number = spriteNumber(low, high);
-      ASSERT_GE(number, -32768);
-      ASSERT_LE(number, 32767);
-      seen.insert(number);
-      ASSERT_EQ(wholeNumber(decimalText(number)), number);
-      std::string four = hexText(static_cast<std::uint16_t>(number));
-      while (four.size() < 4) four.insert(four.begin(), '0');
-      ASSERT_EQ(four.size(), 4u) << number;
-      ASSERT_EQ(hexByte(four.substr(0, 2)), high) << number;
-      ASSERT_EQ(hexByte(four.substr(2, 2)), low) << number;
+TEST(RecordLayout, ABoxTakesBackOnlyATextOfItsFormInItsRange) {
+  const struct {
+    const char* edge;
+    Form form;
+    const char* text;
+    std::optional<int> value;
+  } cases[] = {
+      {"sprite -1", Form::SpriteLow, "-1", -1},
+      {"sprite 926", Form::SpriteHigh, "926", 926},
+      {"sprite with leading zeros", Form::SpriteLow, "007", 7},
+      {"sprite 927 names no line", Form::SpriteLow, "927", std::nullopt},
+      {"sprite -2", Form::SpriteLow, "-2", std::nullopt},
+      {"sprite empty", Form::SpriteLow, "", std::nullopt},
+      {"sprite minus alone", Form::SpriteLow, "-", std::nullopt},
+      {"sprite fraction", Form::SpriteLow, "1.5", std::nullopt},
+      {"sprite with a blank", Form::SpriteLow, " 5", std::nullopt},
+      {"decimal 0", Form::Decimal, "0", 0},
+      {"decimal 255", Form::Decimal, "255", 255},
+      {"decimal 256", Form::Decimal, "256", std::nullopt},
+      {"decimal -1", Form::Decimal, "-1", std::nullopt},
+      {"decimal hex letters", Form::Decimal, "1F", std::nullopt},
+      {"hex lower case", Form::Hex, "7f", 127},
+      {"hex upper case", Form::Hex, "7F", 127},
+      {"hex one letter", Form::Hex, "A", 10},
+      {"two-digit hex ff", Form::TwoDigitHex, "ff", 255},
+      {"two-digit hex 00", Form::TwoDigitHex, "00", 0},
+      {"hex empty", Form::Hex, "", std::nullopt},
+      {"hex G1", Form::Hex, "G1", std::nullopt},
+      {"hex run then a letter", Form::Hex, "1G", std::nullopt},
+      {"hex three digits", Form::TwoDigitHex, "100", std::nullopt},
+      {"a selector's form has no text", Form::TypeCode, "1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    EXPECT_EQ(readBack(c.form, c.text), c.value);
+  }
+}
+
+TEST(RecordLayout, EveryValueABoxShowsReadsBack) {
+  for (const Form form : {Form::Decimal, Form::Hex, Form::TwoDigitHex, Form::SpriteLow}) {
+    for (int value = lowestValue(form); value <= highestValue(form); ++value) {
+      ASSERT_EQ(readBack(form, shownText(form, value)), value) << static_cast<int>(form) << " " << value;
     }
   }
-  EXPECT_EQ(seen.size(), 65536u);
+  EXPECT_EQ(shownText(Form::TwoDigitHex, 5), "05");
+  EXPECT_EQ(shownText(Form::Hex, 5), "5");
+  EXPECT_EQ(shownText(Form::SpriteLow, -1), "-1");
+  EXPECT_THROW(shownText(Form::DirectionCode, 0), std::logic_error);
 }
 
 TEST(RecordLayout, ASaveWritesTheBytesItsRulesAllowInTheDesignedOrder) {
@@ -85,6 +113,9 @@ TEST(RecordLayout, TheSelectorsCodesStandAtTheirPositions) {
       {kDirectionCodes, 6, 3}, {kDirectionCodes, 1, -1}, {kDirectionCodes, 10, -1}, {kDirectionCodes, 255, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(positionOfCode(c.codes, c.code), c.position) << c.code;
+  EXPECT_EQ(codesOf(Form::TypeCode).data(), std::data(kTypeCodes));
+  EXPECT_EQ(codesOf(Form::DirectionCode).data(), std::data(kDirectionCodes));
+  EXPECT_TRUE(codesOf(Form::Decimal).empty());
 }
 
 }  // namespace

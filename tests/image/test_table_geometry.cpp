@@ -13,8 +13,8 @@ TEST(EntityTable, PlacesEveryRecordSeventeenBytesApartFromF8B96) {
   EXPECT_EQ(recordOffset(0), 1018774);
   EXPECT_EQ(recordOffset(1), 1018791);
   EXPECT_EQ(recordOffset(1581), 1045651);
-  EXPECT_EQ(bytePosition(recordOffset(0), 1), 1018775) << "byte +1 of record 0";
-  EXPECT_EQ(bytePosition(recordOffset(1581), 17), 1045668) << "the table's last byte";
+  EXPECT_EQ(byteOffset(recordOffset(0), 1), 1018774) << "byte +1 of record 0 is its first byte";
+  EXPECT_EQ(byteOffset(recordOffset(1581), 17), 1045667) << "the table's last byte, position 1045668";
   EXPECT_EQ(kMinimumImageSize, 1045668);
 }
 

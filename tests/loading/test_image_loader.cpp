@@ -64,8 +64,7 @@ TEST_F(LoadTest, ListsEveryRecordByItsSpriteNameAndShowsRecordZero) {
   for (int n = 1; n <= 928; ++n) {
     ASSERT_EQ(h.program.loader.spriteNames()[static_cast<std::size_t>(n)], "name" + std::to_string(n)) << "line " << n;
   }
-  EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()})
-      << "only the image stays open, for reading";
+  EXPECT_EQ(h.filesOpen(), 1u) << "only the image stays open, for reading";
 }
 
 TEST_F(LoadTest, ARecordIsListedUnderTheLineOfItsSpriteNumberPlusTwo) {
@@ -389,7 +388,7 @@ TEST_P(LoadFailureTest, AFirstLoadThatFailsLeavesTheStartState) {
   failAndCheck(h);
   EXPECT_TRUE(h.window.recordSelector.entries().empty());
   EXPECT_FALSE(h.window.saveButton.enabled());
-  EXPECT_TRUE(openFileNumbers(h.program.files).empty());
+  EXPECT_EQ(h.filesOpen(), 0u);
 }
 
 TEST_P(LoadFailureTest, ALoadThatFailsAfterAGoodOneKeepsTheEarlierImageInForce) {
@@ -423,7 +422,6 @@ TEST_F(LoadTest, ASecondLoadReplacesTheFirst) {
   }
   EditorHarness h;
   h.loadImage(makeImage(), "first.sfc");
-  const int firstFile = h.program.image.file();
   h.show(12);
   h.loadImage(second, "second.sfc");
   EXPECT_TRUE(h.messages.shown.empty());
@@ -436,8 +434,7 @@ TEST_F(LoadTest, ASecondLoadReplacesTheFirst) {
   EXPECT_EQ(h.window.recordSelector.position(), 0);
   EXPECT_EQ(h.window.spriteNumber.text(), "926") << "record 0 of the new image is shown";
   EXPECT_EQ(h.program.image.path(), h.imagePath("second.sfc").string());
-  EXPECT_EQ(openFileNumbers(h.program.files), std::vector<int>{h.program.image.file()})
-      << "the earlier image (file " << firstFile << ") is closed";
+  EXPECT_EQ(h.filesOpen(), 1u) << "the earlier image is closed";
 
   const std::vector<std::uint8_t> firstBytes = readImage(h.imagePath("first.sfc"));
   h.show(1581);
@@ -457,7 +454,7 @@ TEST_F(LoadTest, LoadingTheSameImageAgainListsItOnce) {
   EXPECT_EQ(h.window.recordSelector.entries().size(), 1582u);
   EXPECT_EQ(h.window.recordSelector.position(), 0);
   EXPECT_EQ(h.window.offsetBox.text(), "F8B96");
-  EXPECT_EQ(openFileNumbers(h.program.files).size(), 1u);
+  EXPECT_EQ(h.filesOpen(), 1u);
 }
 
 TEST_F(LoadTest, ANameWithBlanksIsNotEmptyAndIsLookedFor) {

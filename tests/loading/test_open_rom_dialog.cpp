@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -12,9 +14,11 @@
 #include <vector>
 
 #include "app/wiring.h"
+#include "editor_harness.h"
 #include "fixtures.h"
 #include "list_fixtures.h"
 #include "loading/open_rom_dialog.h"
+#include "text/utf8.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -115,27 +119,12 @@ TEST_F(OpenRomDialogTest, WindowAndControlsAreLaidOutAsDesigned) {
   EXPECT_EQ(form.fileList.pattern(), "*.smc;*.fig;*.sfc");
 }
 
-// The lists have no captions: the directory and file lists are named; the drive list, which a
-// screen reader names by its current drive, is described.
-TEST_F(OpenRomDialogTest, IsADialogWithNamedListsAndADescribedDriveList) {
+// The lists have no captions: each is named, and the directory and file lists say what a
+// screen reader reads while nothing is selected in them.
+TEST_F(OpenRomDialogTest, IsADialogWithNamedLists) {
   const OpenRomDialog& form = dialog();
   EXPECT_TRUE(form.isDialog);
-  const struct Row {
-    const Control& control;
-    const char* name;
-    const char* description;
-  } rows[] = {
-      {form.directoryList, "Directories", ""},
-      {form.fileList, "Files", ""},
-      {form.driveList, "", "Drives"},
-      {form.openButton, "OPEN", ""},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.control.name());
-    EXPECT_EQ(row.control.accessibleName(), row.name);
-    EXPECT_EQ(row.control.accessibleDescription(), row.description);
-    EXPECT_EQ(row.control.labelledBy(), nullptr);
-  }
+  expectModelReads(form, openRomDialogReadings());
 }
 
 TEST_F(OpenRomDialogTest, StartsInTheWorkingDirectoryOnItsDriveWithNoFileSelected) {
@@ -207,7 +196,7 @@ TEST_F(OpenRomDialogTest, StartsInTheRealWorkingDirectoryAndNeverChangesIt) {
   EXPECT_EQ(form.fileList.directory(), inside.string());
   EXPECT_EQ(form.fileList.files(), topFiles);
   EXPECT_EQ(form.fileList.selected(), -1);
-  EXPECT_EQ(form.driveList.drive(), real.driveOf(inside.string()));
+  EXPECT_EQ(form.driveList.drive(), driveOfPath(real.drives(), inside.string()));
 
   form.openDirectory(entryIndex(form.directoryList, "sub"));
   form.driveList.userPick(0);
@@ -302,19 +291,179 @@ TEST_F(OpenRomDialogTest, ADirectoryThatCannotBeListedLeavesTheListsAndTellsOnce
   EXPECT_EQ(subdirectoryNames(form.directoryList), (std::vector<std::string>{"locked", "sub"}));
 }
 
-TEST_F(OpenRomDialogTest, WhenTheFileListCannotFollowBothListsStayAndTheUserIsToldOnce) {
-  const std::string sub = (tmp / "sub").string();
-  fileSystem.failures[sub] = errorOf(std::errc::io_error);
-  fileSystem.successesBeforeFailure[sub] = 1;  // the directory list's listing succeeds
+TEST_F(OpenRomDialogTest, EachChangeOfDirectoryReadsItOnceForBothLists) {
+  const std::string drive = (tmp / "sub").string();
+  fileSystem.driveList = {"/", drive};
+  OpenRomDialog& form = dialog();
+  EXPECT_EQ(fileSystem.listed, std::vector<std::string>{tmp.str()}) << "the start";
+
+  fileSystem.listed.clear();
+  form.openDirectory(entryIndex(form.directoryList, "sub"));
+  EXPECT_EQ(fileSystem.listed, std::vector<std::string>{drive}) << "a double click";
+  expectListsIn(drive, {"inner.sfc"});
+
+  fileSystem.listed.clear();
+  form.driveList.userPick(0);
+  EXPECT_EQ(fileSystem.listed, std::vector<std::string>{"/"}) << "a drive picked";
+
+  fileSystem.listed.clear();
+  form.refresh();
+  EXPECT_EQ(fileSystem.listed, std::vector<std::string>{"/"}) << "a showing again";
+}
+
+TEST_F(OpenRomDialogTest, ShowingAgainListsWhatIsThereNowAndKeepsTheSelectionIfItIsStillThere) {
   OpenRomDialog& form = dialog();
   form.fileList.userSelect(fileIndex(form.fileList, "game.smc"));
-  form.openDirectory(entryIndex(form.directoryList, "sub"));
+  form.hide();
+  makeFiles(tmp.path(), {"new.sfc"});
+  fs::remove(tmp / "demo.fig");
+  fs::create_directory(tmp / "added");
+  fs::remove(tmp / "locked");
 
-  EXPECT_EQ(messages.texts().size(), 1u);
-  expectListsIn(tmp.str(), topFiles);
+  form.refresh();
+  expectListsIn(tmp.str(), {"game.smc", "GAME2.SFC", "new.sfc"});
   EXPECT_EQ(form.fileList.fileName(), "game.smc");
-  form.openButton.userPress();
-  EXPECT_EQ(calls, (std::vector<OpenCall>{{tmp.str(), "game.smc"}}));
+  EXPECT_EQ(subdirectoryNames(form.directoryList), (std::vector<std::string>{"added", "sub"}));
+  EXPECT_TRUE(messages.shown.empty());
+
+  fs::remove(tmp / "game.smc");  // the selected file is gone: none is selected
+  form.refresh();
+  expectListsIn(tmp.str(), {"GAME2.SFC", "new.sfc"});
+  EXPECT_EQ(form.fileList.selected(), -1);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OpenRomDialogTest, OpeningTheCurrentDirectoryAgainReadsIt) {
+  OpenRomDialog& form = dialog();
+  form.fileList.userSelect(fileIndex(form.fileList, "GAME2.SFC"));
+  makeFiles(tmp.path(), {"new.sfc"});
+  fs::remove(tmp / "game.smc");
+  fs::create_directory(tmp / "added");
+  form.openDirectory(form.directoryList.currentIndex());
+  expectListsIn(tmp.str(), {"demo.fig", "GAME2.SFC", "new.sfc"});
+  EXPECT_EQ(form.fileList.fileName(), "GAME2.SFC");
+  EXPECT_EQ(subdirectoryNames(form.directoryList), (std::vector<std::string>{"added", "locked", "sub"}));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OpenRomDialogTest, AShownDirectoryThatIsGoneGivesWayToTheNearestOneAboveIt) {
+  fs::create_directories(tmp / "a" / "b" / "c");
+  makeFiles(tmp / "a", {"up.smc"});
+  const std::string c = (tmp / "a" / "b" / "c").string();
+  fileSystem.driveList = {"/", c};
+  fileSystem.cwd = c;
+  OpenRomDialog& form = dialog();
+  ASSERT_EQ(form.driveList.drive(), c);
+
+  struct Row {
+    const char* edge;
+    std::function<void()> trigger;
+  };
+  const Row rows[] = {
+      {"shown again", [&form] { form.refresh(); }},
+      {"its own entry opened", [&form] { form.openDirectory(form.directoryList.currentIndex()); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    messages.shown.clear();
+    form.directoryList.setPath(c);
+    fs::remove_all(tmp / "a" / "b");  // the directory and the one above it
+    row.trigger();
+    expectListsIn((tmp / "a").string(), {"up.smc"});
+    EXPECT_EQ(form.driveList.drive(), "/") << "the drive that holds the directory now";
+    ASSERT_EQ(messages.texts().size(), 1u);
+    const std::string text = messages.texts()[0];
+    EXPECT_NE(text.find("\"" + c + "\" cannot be opened: " + errorOf(std::errc::no_such_file_or_directory).message()),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The lists now show \"" + (tmp / "a").string() + "\" instead."), std::string::npos) << text;
+    fs::create_directories(c);
+  }
+}
+
+TEST_F(OpenRomDialogTest, WhenNothingAboveAGoneDirectoryCanBeListedTheListsEmpty) {
+  fileSystem.cwd = "/far/away";
+  fileSystem.madeUp["/far/away"] = {{}, {"x.smc"}};
+  OpenRomDialog& form = dialog();
+  expectListsIn("/far/away", {"x.smc"});
+  form.fileList.userSelect(0);
+  fileSystem.madeUp.clear();
+  for (const char* path : {"/far/away", "/far", "/"}) fileSystem.failures[path] = errorOf(std::errc::io_error);
+
+  form.refresh();
+  expectListsIn("", {});
+  EXPECT_TRUE(form.directoryList.entries().empty());
+  EXPECT_EQ(form.fileList.fileName(), "");
+  EXPECT_EQ(form.driveList.drive(), "/");
+  ASSERT_EQ(messages.texts().size(), 1u);
+  EXPECT_NE(messages.texts()[0].find("\"/far/away\" cannot be opened"), std::string::npos);
+  EXPECT_NE(messages.texts()[0].find("No directory above it can be opened either."), std::string::npos);
+
+  // Shown again once the working directory can be listed, it starts there.
+  fileSystem.cwd = tmp.str();
+  form.refresh();
+  expectListsIn(tmp.str(), topFiles);
+  EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+TEST_F(OpenRomDialogTest, TheDriveListShowsTheDriveThatHoldsTheDirectoryAfterEveryChange) {
+  const std::string sub = (tmp / "sub").string();
+  fs::create_directory(tmp / "sub" / "deeper");
+  fileSystem.driveList = {"/", tmp.str(), sub};
+  OpenRomDialog& form = dialog();
+  ASSERT_EQ(form.driveList.drive(), tmp.str());
+  std::vector<Property> driveTold;
+  form.driveList.setObserver([&driveTold](Property property) { driveTold.push_back(property); });
+
+  form.driveList.userPick(2);
+  expectListsIn(sub, {"inner.sfc"});
+  form.openDirectory(entryIndex(form.directoryList, "deeper"));
+  EXPECT_EQ(form.driveList.drive(), sub) << "below a drive";
+  form.openDirectory(0);
+  EXPECT_EQ(form.directoryList.path(), "/");
+  EXPECT_EQ(form.driveList.drive(), "/") << "up to the root";
+  // Back down the chain, one directory at a time, to where the sub drive is mounted.
+  std::string path;
+  for (const auto& part : fs::path(sub).relative_path()) {
+    path += "/" + part.string();
+    form.openDirectory(entryIndex(form.directoryList, part.string()));
+    ASSERT_EQ(form.directoryList.path(), path);
+    EXPECT_EQ(form.driveList.drive(), driveOfPath(fileSystem.driveList, path)) << path;
+  }
+  EXPECT_EQ(form.driveList.drive(), sub);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(std::count(driveTold.begin(), driveTold.end(), Property::Entries), 0);
+
+  // Picking the drive shown goes there too: from a directory below it, and reading it again
+  // when the lists are in it already.
+  form.openDirectory(entryIndex(form.directoryList, "deeper"));
+  form.driveList.userPick(2);
+  expectListsIn(sub, {"inner.sfc"});
+  makeFiles(tmp / "sub", {"later.smc"});
+  form.driveList.userPick(2);
+  expectListsIn(sub, {"inner.sfc", "later.smc"});
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OpenRomDialogTest, NamesThatAreNotUtf8AreListedAndOpenedByTheirOwnBytes) {
+  const std::string undecodable = "\xFF\xFE.sfc";
+  const std::string replacements = "\xEF\xBF\xBD\xEF\xBF\xBD.sfc";
+  const std::string twoLines = "two\nlines.smc";
+  fs::create_directory(tmp / "odd");
+  makeFiles(tmp / "odd", {undecodable, replacements, twoLines});
+  fs::create_directory(tmp / "odd" / "dir\xE9");
+  OpenRomDialog& form = dialog();
+  form.openDirectory(entryIndex(form.directoryList, "odd"));
+  ASSERT_EQ(form.fileList.files().size(), 3u);
+  EXPECT_EQ(subdirectoryNames(form.directoryList), std::vector<std::string>{"dir\xE9"});
+  for (const std::string& name : {undecodable, replacements, twoLines}) {
+    SCOPED_TRACE(escapedName(name));
+    calls.clear();
+    form.fileList.userDoubleClick(fileIndex(form.fileList, name));
+    EXPECT_EQ(calls, (std::vector<OpenCall>{{(tmp / "odd").string(), name}}));
+  }
+  form.openDirectory(entryIndex(form.directoryList, "dir\xE9"));
+  EXPECT_EQ(form.directoryList.path(), (tmp / "odd").string() + "/dir\xE9");
 }
 
 TEST_F(OpenRomDialogTest, AnUnreadableDriveTellsOnceAndKeepsTheListsWithTheDrivePicked) {
@@ -334,6 +483,9 @@ TEST_F(OpenRomDialogTest, AnUnreadableDriveTellsOnceAndKeepsTheListsWithTheDrive
   expectListsIn(tmp.str(), topFiles);
   EXPECT_EQ(form.directoryList.entries().size(), dirEntries.size());
   EXPECT_EQ(form.fileList.fileName(), "game.smc");
+  form.driveList.userPick(1);  // the drive shown, picked again, is tried again
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Drive unavailable!", "Drive unavailable!"}));
+  EXPECT_EQ(form.driveList.drive(), gone);
 }
 
 TEST_F(OpenRomDialogTest, PickingAReadableDriveMovesBothListsToItsRoot) {

@@ -7,6 +7,7 @@
 #include "editor_harness.h"
 #include "navigation/go_to_dialog.h"
 #include "text/utf8.h"
+#include "typing.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -14,12 +15,7 @@ namespace {
 TEST(GoToDialogScreenReader, IsADialogWhoseBoxIsNamedAndLabelledByItsCaption) {
   const GoToDialog dialog;
   EXPECT_TRUE(dialog.isDialog);
-  EXPECT_EQ(dialog.offsetText.accessibleName(), "Offset to go to?");
-  EXPECT_EQ(dialog.offsetText.labelledBy(), &dialog.offsetCaption);
-  EXPECT_EQ(dialog.offsetText.accessibleDescription(), "Hexadecimal") << "what the 0x beside it shows";
-  EXPECT_EQ(dialog.goButton.accessibleName(), "GO TO IT!");
-  EXPECT_EQ(dialog.offsetCaption.accessibleName(), "Offset to go to?");
-  EXPECT_EQ(dialog.hexPrefix.accessibleName(), "0x");
+  expectModelReads(dialog, goToDialogReadings());  // the box's description says what the 0x beside it shows
 }
 
 // An editor with an image loaded and the GoTo dialog shown through its menu item.
@@ -47,19 +43,19 @@ class GoToTest : public ::testing::Test {
 TempDir* GoToTest::shared = nullptr;
 
 TEST_F(GoToTest, TypedTextIsKeptInUpperCaseWithTheCaretAtTheEnd) {
-  dialog->offsetText.userType("f8b96");
+  typeInto(dialog->offsetText, "f8b96");
   EXPECT_EQ(dialog->offsetText.text(), "F8B96");
   EXPECT_EQ(dialog->offsetText.selStart(), 5u);
 
   dialog->offsetText.setText("");
   for (const char* key : {"f", "8", "b", "9"}) {
-    dialog->offsetText.userType(key);
+    typeInto(dialog->offsetText, key);
     EXPECT_EQ(dialog->offsetText.selStart(), characterCount(dialog->offsetText.text())) << "after " << key;
   }
   EXPECT_EQ(dialog->offsetText.text(), "F8B9");
 
   dialog->offsetText.setSelStart(2);
-  dialog->offsetText.userType("a");
+  typeInto(dialog->offsetText, "a");
   EXPECT_EQ(dialog->offsetText.text(), "F8AB9") << "typed in the middle";
   EXPECT_EQ(dialog->offsetText.selStart(), 5u) << "the caret goes to the end";
 
@@ -68,7 +64,7 @@ TEST_F(GoToTest, TypedTextIsKeptInUpperCaseWithTheCaretAtTheEnd) {
   EXPECT_EQ(dialog->offsetText.selStart(), 5u);
 
   dialog->offsetText.setText("");
-  dialog->offsetText.userType("f8b961");
+  typeInto(dialog->offsetText, "f8b961");
   EXPECT_EQ(dialog->offsetText.text(), "F8B96") << "at most five characters";
 }
 
@@ -89,7 +85,7 @@ TEST_F(GoToTest, AnExactOffsetShowsItsRecordEmptiesTheTextAndHidesTheDialog) {
     h.show(7);
     h.window.goToItem.userChoose();
     ASSERT_TRUE(dialog->visible());
-    dialog->offsetText.userType(c.typed);
+    typeInto(dialog->offsetText, c.typed);
     dialog->goButton.userPress();
     EXPECT_TRUE(h.messages.shown.empty());
     EXPECT_EQ(h.window.recordSelector.position(), c.record);

@@ -1,5 +1,8 @@
 // The real file system: mount tables, the drives chosen from them, and listings.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,24 +75,47 @@ TEST(OpenRomFileSystem, ListsDirectoriesAndRegularFilesFollowingSymlinks) {
   fs::create_directory_symlink(tmp / "sub", tmp / "linkdir");
   fs::create_symlink(tmp / "game.smc", tmp / "linkfile.smc");
   fs::create_symlink(tmp / "missing", tmp / "dangling.smc");
+  fs::create_symlink("linkdir", tmp / "link to a link");
+  ASSERT_EQ(::mkfifo((tmp / "pipe.smc").c_str(), 0600), 0);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (tmp / "socket.sfc").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string undecodable = "\xFF\xFE.sfc";
+  const std::string newline = "two\nlines";
+  makeFiles(tmp.path(), {undecodable});
+  fs::create_directory(tmp / newline);
 
   PosixFileSystem fileSystem;
   DirectoryListing listing;
   ASSERT_FALSE(fileSystem.list(tmp.str(), listing));
+  ::close(socket);
   std::sort(listing.subdirectories.begin(), listing.subdirectories.end());
   std::sort(listing.files.begin(), listing.files.end());
-  EXPECT_EQ(listing.subdirectories, (std::vector<std::string>{".hiddendir", "linkdir", "sub"}));
-  EXPECT_EQ(listing.files, (std::vector<std::string>{".x.smc", "game.smc", "linkfile.smc"}));
+  EXPECT_EQ(listing.subdirectories,
+            (std::vector<std::string>{".hiddendir", "link to a link", "linkdir", "sub", newline}));
+  EXPECT_EQ(listing.files, (std::vector<std::string>{".x.smc", "game.smc", "linkfile.smc", undecodable}));
 }
 
 TEST(OpenRomFileSystem, AFailedListingReturnsTheErrorAndLeavesTheListingAlone) {
   TempDir tmp;
   makeFiles(tmp.path(), {"plain.smc"});
   PosixFileSystem fileSystem;
-  for (const std::string& path : {(tmp / "missing").string(), (tmp / "plain.smc").string(), std::string()}) {
+  const struct {
+    std::string path;
+    std::errc reason;
+  } cases[] = {
+      {(tmp / "missing").string(), std::errc::no_such_file_or_directory},
+      {(tmp / "plain.smc").string(), std::errc::not_a_directory},
+      {std::string(), std::errc::no_such_file_or_directory},
+  };
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     DirectoryListing listing{{"keep-dir"}, {"keep-file"}};
-    EXPECT_TRUE(fileSystem.list(path, listing));
+    EXPECT_EQ(fileSystem.list(path, listing), std::make_error_code(reason));
     EXPECT_EQ(listing.subdirectories, std::vector<std::string>{"keep-dir"});
     EXPECT_EQ(listing.files, std::vector<std::string>{"keep-file"});
   }
@@ -111,7 +137,7 @@ TEST(OpenRomFileSystem, DrivesOfThisMachineAreRootFirstSortedAndReal) {
   }
 
   TempDir tmp;
-  const std::string drive = fileSystem.driveOf(tmp.str());
+  const std::string drive = driveOfPath(drives, tmp.str());
   EXPECT_NE(std::find(drives.begin(), drives.end(), drive), drives.end());
   EXPECT_EQ(tmp.str().rfind(drive == "/" ? std::string("/") : drive + "/", 0), 0u);
   EXPECT_EQ(fileSystem.currentDirectory(), fs::current_path().string());

@@ -1,6 +1,8 @@
 // The windows as a screen reader and a keyboard user meet them: each control's role, name,
-// relations and state read through Qt's accessibility interfaces, the tree a screen reader
-// walks, Enter on the buttons and in the text boxes, Esc, and the Tab order.
+// relations and state read through Qt's accessibility interfaces, the values a reader reads
+// (whole texts, a selector's current entry, a list's current row) and the focus it is told of,
+// the tree a screen reader walks, Enter on the buttons and in the text boxes, Esc in the windows,
+// and the Tab order.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,11 +24,14 @@
 #include <vector>
 
 #include "app/program_directory.h"
+#include "editor/main_window.h"
 #include "fixtures.h"
 #include "image/table_geometry.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
+#include "qt/qt_text.h"
 #include "running_editor.h"
+#include "screen_reader_names.h"
 #include "window_test_support.h"
 
 using namespace quillmoor;
@@ -92,94 +98,71 @@ class MessageBoxWatch {
   QTimer m_timer;
 };
 
-// How a screen reader reads one control.
-struct Reading {
-  const char* control;  // its object name
-  QAccessible::Role role;
-  const char* name;  // nullptr: a drop-down list's, which is its current entry
-  const char* labelledBy = "";
-  const char* labelFor = "";
-  const char* description = "";
-};
+// The control reads `expected` whole: as its value, and through its text interface, whose
+// attribute runs each cover all of it (a reader that reads run by run reads every character).
+void expectWholeText(QWidget* widget, const QString& expected) {
+  const QString what = widget->objectName();
+  QAccessibleInterface* iface = accessible(widget);
+  QCOMPARE(what + ": " + iface->text(QAccessible::Value), what + ": " + expected);
+  QAccessibleTextInterface* text = iface->textInterface();
+  QVERIFY2(text != nullptr, qPrintable(what));
+  QCOMPARE(text->characterCount(), expected.size());
+  QCOMPARE(what + ": " + text->text(0, text->characterCount()), what + ": " + expected);
+  for (int offset = 0; offset < std::max<int>(1, static_cast<int>(expected.size())); ++offset) {
+    int start = -1;
+    int end = -1;
+    text->attributes(offset, &start, &end);
+    QCOMPARE(QString("%1 run at %2: %3-%4").arg(what).arg(offset).arg(start).arg(end),
+             QString("%1 run at %2: 0-%3").arg(what).arg(offset).arg(expected.size()));
+  }
+}
 
-// Each control of the view reads as its row says, shown, and enabled exactly when its control
-// in the model is.
-void expectReadAs(QWidget& view, const Window& model, std::span<const Reading> rows) {
-  for (const Reading& row : rows) {
+// The role a screen reader is told for a control of the model's kind.
+QAccessible::Role roleOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::TextBox:
+      return QAccessible::EditableText;
+    case ControlKind::ListCombo:
+    case ControlKind::DriveList:
+      return QAccessible::ComboBox;
+    case ControlKind::CommandButton:
+      return QAccessible::Button;
+    case ControlKind::Label:
+      return QAccessible::StaticText;
+    case ControlKind::DirList:
+    case ControlKind::FileList:
+      return QAccessible::List;
+    default:
+      return QAccessible::NoRole;
+  }
+}
+
+// Each control of the view reads as its reading says (the same readings that the model's tests
+// check the model against), in the role of its kind, shown, and enabled exactly when its
+// control in the model is. A list with nothing selected is described by its reading for that.
+void expectReadAs(QWidget& view, const Window& model, std::span<const ControlReading> readings) {
+  for (const ControlReading& row : readings) {
     const QString name = QString::fromUtf8(row.control);
     auto* widget = view.findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, row.control);
     QAccessibleInterface* iface = accessible(widget);
     QVERIFY2(iface != nullptr && iface->isValid(), row.control);
+    const Control* control = model.find(row.control);
+    QVERIFY2(control != nullptr, row.control);
     const QString where = model.name().c_str() + QStringLiteral(".") + name;
     QCOMPARE(QString("%1 role %2").arg(where).arg(static_cast<int>(iface->role())),
-             QString("%1 role %2").arg(where).arg(static_cast<int>(row.role)));
-    QString expectedName = QString::fromUtf8(row.name != nullptr ? row.name : "");
-    if (row.name == nullptr) {
-      // Qt's name for a drop-down list: its current entry; with none, its caption.
-      expectedName = static_cast<QComboBox*>(widget)->currentText();
-      if (expectedName.isEmpty()) expectedName = view.findChild<QLabel*>(row.labelledBy)->text();
-    }
-    QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + expectedName);
-    QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + row.description);
+             QString("%1 role %2").arg(where).arg(static_cast<int>(roleOf(control->kind()))));
+    QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + QString::fromUtf8(row.name));
+    const auto* list = qobject_cast<const QListWidget*>(widget);
+    const char* description = list != nullptr && list->currentRow() < 0 ? row.nothingSelected : row.description;
+    QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + description);
     QCOMPARE(related(iface, QAccessible::Label), nonEmpty(row.labelledBy));
     QCOMPARE(related(iface, QAccessible::Labelled), nonEmpty(row.labelFor));
     QVERIFY2(!iface->state().invisible, row.control);
-    const Control* control = model.find(row.control);
-    QVERIFY2(control != nullptr, row.control);
     QCOMPARE(where + (iface->state().disabled ? " disabled" : " enabled"),
              where + (control->enabled() ? " enabled" : " disabled"));
   }
 }
-
-constexpr QAccessible::Role kText = QAccessible::EditableText;
-constexpr QAccessible::Role kCaption = QAccessible::StaticText;
-constexpr QAccessible::Role kList = QAccessible::ComboBox;
-constexpr QAccessible::Role kButton = QAccessible::Button;
-
-const Reading kMainWindow[] = {
-    {"Combo1", kList, nullptr, "Label5"},
-    {"Text1", kText, "Sprite #", "Label1"},
-    {"Text2", kText, "Text Pointer, byte +12"},
-    {"Text3", kText, "Text Pointer, byte +11"},
-    {"Text4", kText, "Text Pointer, byte +10"},
-    {"Text5", kText, "Move #", "Label3"},
-    {"Combo3", kList, nullptr, "Label10"},
-    {"Combo2", kList, nullptr, "Label7"},
-    {"Text11", kText, "Item #", "Label6"},
-    {"Text12", kText, "Other Item Data?, byte +17"},
-    {"Text13", kText, "Other Item Data?, byte +16"},
-    {"Text14", kText, "Other Item Data?, byte +15"},
-    {"Text16", kText, "Event Flag, byte +7"},
-    {"Text18", kText, "Event Flag, byte +8"},
-    {"Text6", kText, "Offset", "Label4"},
-    {"Command2", kButton, "Save it!"},
-    {"Command1", kButton, "Random Offset", "", "", "Picks a random offset."},
-    {"Label5", kCaption, "Sprite Name", "", "Combo1"},
-    {"Label1", kCaption, "Sprite #", "", "Text1"},
-    {"Label2", kCaption, "Text Pointer"},
-    {"Label3", kCaption, "Move #", "", "Text5"},
-    {"Label10", kCaption, "Dir?", "", "Combo3"},
-    {"Label7", kCaption, "Type", "", "Combo2"},
-    {"Label6", kCaption, "Item #", "", "Text11"},
-    {"Label8", kCaption, "Other Item Data?"},
-    {"Label9", kCaption, "Event Flag"},
-    {"Label4", kCaption, "Offset", "", "Text6"},
-};
-
-const Reading kGoToDialog[] = {
-    {"Label1", kCaption, "Offset to go to?", "", "Text1"},
-    {"Label2", kCaption, "0x"},
-    {"Text1", kText, "Offset to go to?", "Label1", "", "Hexadecimal"},
-    {"Command1", kButton, "GO TO IT!"},
-};
-
-const Reading kOpenRomDialog[] = {
-    {"Dir1", QAccessible::List, "Directories"},
-    {"File1", QAccessible::List, "Files"},
-    {"Drive1", kList, nullptr, "", "", "Drives"},
-    {"Command1", kButton, "OPEN"},
-};
 
 // What a screen reader meets under iface that is shown and has neither a name nor a label nor
 // a description, as "role objectName"; the client areas, the menu bar and separators need none.
@@ -228,11 +211,15 @@ class AccessibilityTests : public QObject {
 
  private slots:
   void eachControlReadsWithItsRoleNameRelationsAndState();
+  void textBoxesAndSelectorsReadTheirValuesWhole();
+  void theOpenRomListsReadTheSelectedRowOrThatNoneIs();
+  void aSelectorsEntriesAreItsOneChildTheCurrentFocused();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
   void enterPressesTheFocusedButton();
-  void enterInATextBoxOrAListAndEscPressNothing();
+  void enterInATextBoxOrAListAndEscInTheMainWindowPressNothing();
+  void escClosesEitherDialogAsItsCloseBoxDoes();
   void enterInTheDirectoryListOpensTheDirectory();
   void enterInTheQuitQuestionAnswersYes();
 };
@@ -241,15 +228,15 @@ void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
   {
     RunningEditor editor(runningProgramDirectory());
     QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
-    expectReadAs(editor.main(), editor.program.mainWindow, kMainWindow);  // before a load: greyed
+    expectReadAs(editor.main(), editor.program.mainWindow, mainWindowReadings());  // before a load: greyed
   }
   LoadedEditor loaded;
-  expectReadAs(loaded.main(), loaded.editor.program.mainWindow, kMainWindow);
+  expectReadAs(loaded.main(), loaded.editor.program.mainWindow, mainWindowReadings());
   QCOMPARE(static_cast<QComboBox*>(loaded.main().findChild<QWidget*>("Combo2"))->currentText(), QString("Item"));
   QWidget& goTo = loaded.goTo();
-  expectReadAs(goTo, *loaded.editor.program.goToDialog(), kGoToDialog);
+  expectReadAs(goTo, *loaded.editor.program.goToDialog(), goToDialogReadings());
   QWidget& openRom = loaded.openRom();
-  expectReadAs(openRom, *loaded.editor.program.openRomDialog(), kOpenRomDialog);
+  expectReadAs(openRom, *loaded.editor.program.openRomDialog(), openRomDialogReadings());
 
   const struct {
     QWidget* view;
@@ -266,9 +253,111 @@ void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
   }
 }
 
+void AccessibilityTests::textBoxesAndSelectorsReadTheirValuesWhole() {
+  LoadedEditor loaded;
+  MainWindow& window = loaded.editor.program.mainWindow;
+  window.spriteNumber.setText("266");  // three characters, all of them read
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "ff493");
+  QWidget& openRom = loaded.openRom();
+  int boxes = 0;
+  for (QWidget* view : {&loaded.main(), &goTo}) {
+    for (QLineEdit* box : view->findChildren<QLineEdit*>()) {
+      expectWholeText(box, box->text());
+      ++boxes;
+    }
+  }
+  QCOMPARE(boxes, 13);  // the main window's twelve shown boxes, empty ones too, and GoTo's
+  expectWholeText(loaded.main().findChild<QLineEdit*>("Text1"), "266");
+  expectWholeText(goTo.findChild<QLineEdit*>("Text1"), "FF493");
+
+  // A selector's value is its current entry, also after the program moves it (a GoTo, a pick).
+  const OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
+  const struct {
+    QWidget* view;
+    const char* name;
+    QString entry;
+  } selectors[] = {{&loaded.main(), "Combo1", toQString(window.recordSelector.entries()[0])},
+                   {&loaded.main(), "Combo2", "Item"},
+                   {&loaded.main(), "Combo3", "Down"},  // direction code 4
+                   {&openRom, "Drive1", toQString(dialog.driveList.drive())}};
+  for (const auto& selector : selectors) {
+    expectWholeText(selector.view->findChild<QWidget*>(selector.name), selector.entry);
+  }
+  window.recordSelector.setPosition(1581);
+  expectWholeText(loaded.main().findChild<QWidget*>("Combo1"), toQString(window.recordSelector.entries()[1581]));
+  window.typeSelector.setPosition(-1);
+  expectWholeText(loaded.main().findChild<QWidget*>("Combo2"), "");
+  QCOMPARE(accessible(loaded.main().findChild<QWidget*>("Combo2"))->text(QAccessible::Name), QString("Type"));
+}
+
+void AccessibilityTests::theOpenRomListsReadTheSelectedRowOrThatNoneIs() {
+  LoadedEditor loaded;
+  QWidget& openRom = loaded.openRom();
+  OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
+  auto* dirs = openRom.findChild<QListWidget*>("Dir1");
+  auto* files = openRom.findChild<QListWidget*>("File1");
+  const auto reads = [](QListWidget* list) {
+    const QString row = list->currentItem() != nullptr ? list->currentItem()->text() : QString("(none)");
+    return QString("%1: %2, %3").arg(list->objectName(), row, accessible(list)->text(QAccessible::Description));
+  };
+  const QString directory = toQString(dialog.directoryList.entries()[dialog.directoryList.currentIndex()].name);
+  QCOMPARE(reads(dirs), "Dir1: " + directory + ", ");
+  QCOMPARE(reads(files), QString("File1: (none), No file selected"));
+
+  // Taking the focus, a list keeps its current row, and the file list makes none current.
+  QVERIFY(activate(openRom));
+  for (QListWidget* list : {files, dirs}) {
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+  }
+  QCOMPARE(reads(files), QString("File1: (none), No file selected"));
+  QCOMPARE(reads(dirs), "Dir1: " + directory + ", ");
+
+  dialog.fileList.userSelect(0);
+  QCOMPARE(reads(files), QString("File1: demo.sfc, "));
+  dialog.fileList.setSelected(-1);
+  QCOMPARE(reads(files), QString("File1: (none), No file selected"));
+}
+
+void AccessibilityTests::aSelectorsEntriesAreItsOneChildTheCurrentFocused() {
+  LoadedEditor loaded;  // record 0 is an Item
+  auto* type = loaded.main().findChild<QComboBox*>("Combo2");
+  QVERIFY(activate(loaded.main()));
+  type->setFocus(Qt::TabFocusReason);
+  QAccessibleInterface* selector = accessible(type);
+  QCOMPARE(selector->childCount(), 1);
+  QAccessibleInterface* entries = selector->child(0);
+  QCOMPARE(entries->parent(), selector);
+  QCOMPARE(selector->indexOfChild(entries), 0);
+  const auto read = [&] {
+    QStringList items;
+    for (int row = 0; row < entries->childCount(); ++row) {
+      QAccessibleInterface* entry = entries->child(row);
+      if (entry->parent() != entries || entries->indexOfChild(entry) != row) items << "(out of place)";
+      const QAccessible::State state = entry->state();
+      items << QString("%1 %2%3%4")
+                   .arg(static_cast<int>(entry->role()))
+                   .arg(entry->text(QAccessible::Name), state.focused ? " focused" : "",
+                        state.selected ? " selected" : "");
+    }
+    return items;
+  };
+  const auto item = [](const char* text) {
+    return QString("%1 %2").arg(static_cast<int>(QAccessible::ListItem)).arg(text);
+  };
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item focused selected"), item("Object")}));
+  QTest::keyClick(type, Qt::Key_Down);  // the entry a reader is told of as focused
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused selected")}));
+  QCOMPARE(loaded.editor.program.mainWindow.typeSelector.position(), 2);
+  loaded.main().findChild<QWidget*>("Command1")->setFocus(Qt::TabFocusReason);
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object selected")}));
+  QCOMPARE(entries->child(3), nullptr);
+}
+
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
   LoadedEditor loaded;
-  loaded.editor.program.mainWindow.typeSelector.setPosition(-1);  // a list with no entry has no name
+  loaded.editor.program.mainWindow.typeSelector.setPosition(-1);  // still named by its caption
   for (QWidget* view : {&loaded.main(), &loaded.goTo(), &loaded.openRom()}) {
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QStringList unread;
@@ -277,9 +366,8 @@ void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribe
     QVERIFY2(seen > 3, qPrintable(view->objectName()));
     QCOMPARE(unread, QStringList());
   }
-  // The staging boxes lie outside the client area and have no widget; the outlines are paint.
-  for (const char* hidden :
-       {"Text7", "Text8", "Text9", "Text10", "Text15", "Text17", "Text19", "Shape1", "Shape2", "Shape3", "Shape4"}) {
+  // The outlines are paint, not widgets.
+  for (const char* hidden : {"Shape1", "Shape2", "Shape3", "Shape4"}) {
     QVERIFY2(loaded.main().findChild<QObject*>(hidden) == nullptr, hidden);
   }
 }
@@ -396,7 +484,7 @@ void AccessibilityTests::enterPressesTheFocusedButton() {
   }
 }
 
-void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
+void AccessibilityTests::enterInATextBoxOrAListAndEscInTheMainWindowPressNothing() {
   LoadedEditor loaded(kItem, false);  // the lock off: every box but Offset takes the focus
   QWidget& goTo = loaded.goTo();
   QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");  // GO TO IT! would find it
@@ -413,6 +501,7 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
       presses.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
   }
+  // Esc goes to the main window's controls only: in a dialog it closes the dialog.
   const auto keysOn = [&](QWidget& window, QWidget* widget, bool enter) {
     QVERIFY(activate(window));
     widget->setFocus(Qt::TabFocusReason);
@@ -420,7 +509,7 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
     if (enter) {
       for (const EnterKey& key : kEnterKeys) QTest::keyClick(widget, key.key, key.modifiers);
     }
-    QTest::keyClick(widget, Qt::Key_Escape);
+    if (&window == &loaded.main()) QTest::keyClick(widget, Qt::Key_Escape);
   };
   int boxesTried = 0;
   for (QWidget* window : {&loaded.main(), &goTo}) {
@@ -445,6 +534,39 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscPressNothing() {
   QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 7);
   QCOMPARE(loaded.editor.program.goToDialog()->offsetText.text(), std::string("FF493"));
   QVERIFY(readFile(loaded.dir / "demo.sfc") == image);
+}
+
+void AccessibilityTests::escClosesEitherDialogAsItsCloseBoxDoes() {
+  LoadedEditor loaded;
+  Program& program = loaded.editor.program;
+  // From each control that takes the focus, Esc destroys the dialog, as its close box does;
+  // the next showing makes it afresh, in its start state.
+  const auto escapeFrom = [](QWidget& view, const char* control) {
+    QVERIFY(activate(view));
+    auto* widget = view.findChild<QWidget*>(control);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY2(widget->hasFocus(), control);
+    QTest::keyClick(widget, Qt::Key_Escape);
+  };
+  for (const char* control : {"Text1", "Command1"}) {
+    QPointer<QWidget> goTo = &loaded.goTo();
+    QTest::keyClicks(goTo->findChild<QLineEdit*>("Text1"), "F8B");
+    escapeFrom(*goTo, control);
+    QVERIFY2(program.goToDialog() == nullptr && (goTo.isNull() || !goTo->isVisible()), control);
+    QCOMPARE(loaded.goTo().findChild<QLineEdit*>("Text1")->text(), QString());
+  }
+  for (const char* control : {"File1", "Dir1", "Drive1", "Command1"}) {
+    QPointer<QWidget> openRom = &loaded.openRom();
+    program.openRomDialog()->directoryList.setPath((loaded.dir / "sub").string());
+    program.openRomDialog()->fileList.userSelect(0);
+    escapeFrom(*openRom, control);
+    QVERIFY2(program.openRomDialog() == nullptr && (openRom.isNull() || !openRom->isVisible()), control);
+    loaded.openRom();
+    QCOMPARE(program.openRomDialog()->directoryList.path(), loaded.dir.str());
+    QCOMPARE(program.openRomDialog()->fileList.selected(), -1);
+  }
+  QVERIFY(!program.ended());
+  QVERIFY(loaded.main().isVisible());
 }
 
 void AccessibilityTests::enterInTheDirectoryListOpensTheDirectory() {

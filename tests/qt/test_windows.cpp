@@ -1,7 +1,9 @@
 // The editor on real widgets: the main window's start state and menus, the quit question,
-// typing limits, and a whole session through the Open ROM dialog, the save and the GoTo dialog.
+// typing limits, a whole session through the Open ROM dialog, the save and the GoTo dialog, the
+// dialogs as top-level windows of their own, and names that are not plain text.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QComboBox>
 #include <QImage>
@@ -26,6 +28,7 @@
 #include "navigation/go_to_dialog.h"
 #include "qt/drop_down_list.h"
 #include "qt/icon.h"
+#include "qt/qt_text.h"
 #include "running_editor.h"
 #include "window_test_support.h"
 
@@ -67,9 +70,13 @@ class WindowTests : public QObject {
   void quitQuestionNoKeepsAndYesEnds();
   void closingTheMainWindowEndsAtOnce();
   void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
+  void aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget();
+  void aChangeOnDiskShowsInTheWindowAgainAndAgain();
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
   void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
+  void dialogsHaveNoOwnerAndAreNotModal();
+  void namesShowDistinctlyOnOneRowAndOpenByTheirBytes();
 };
 
 void WindowTests::startStateShowsGreyedFieldsAndMenus() {
@@ -86,8 +93,6 @@ void WindowTests::startStateShowsGreyedFieldsAndMenus() {
     QVERIFY2(widget != nullptr, name);
     QVERIFY2(!widget->isEnabled(), name);
   }
-  // Staging boxes lie below the client area and have no widget.
-  QVERIFY(editor.mainChild<QLineEdit>("Text7") == nullptr);
   QCOMPARE(editor.mainChild<QLineEdit>("Text1")->geometry(), QRect(176, 32, 33, 19));
   QCOMPARE(editor.mainChild<QPushButton>("Command1")->toolTip(), QStringLiteral("Picks a random offset."));
   QCOMPARE(editor.mainChild<QLabel>("Label8")->text(), QStringLiteral("Other Item Data?"));
@@ -163,6 +168,85 @@ void WindowTests::typingStopsAtTheMaximumLengthButProgramTextStaysWhole() {
   QCOMPARE(text1->text(), QStringLiteral("98765"));
   QTest::keyClick(text1, Qt::Key_Backspace);
   QCOMPARE(editor.program.mainWindow.spriteNumber.text(), std::string("9876"));
+}
+
+// A character outside the Basic Multilingual Plane is one character to the model and two UTF-16
+// units to the widget: typed, pasted or selected, both stand at the same place in the text.
+void WindowTests::aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget() {
+  TempDir dir;
+  writeFile(dir / "game.sfc", makeImage());
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  auto* text1 = editor.mainChild<QLineEdit>("Text1");
+  TextBox& box = editor.program.mainWindow.spriteNumber;
+  const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two UTF-16 units
+  const std::string faceUtf8 = "\xF0\x9F\x98\x80";
+  const auto agree = [&](qsizetype widgetCaret, std::size_t modelCaret) {
+    QCOMPARE(toQString(box.text()), text1->text());
+    QCOMPARE(text1->cursorPosition(), widgetCaret);
+    QCOMPARE(box.selStart(), modelCaret);
+  };
+
+  text1->selectAll();
+  QApplication::clipboard()->setText(face);
+  text1->paste();
+  QTest::keyClick(text1, Qt::Key_1);
+  agree(3, 2);
+  text1->setCursorPosition(2);  // between the face and the 1
+  QTest::keyClick(text1, Qt::Key_X);
+  QCOMPARE(box.text(), faceUtf8 + "x1");
+  agree(3, 2);
+
+  text1->selectAll();
+  QTest::keyClick(text1, Qt::Key_1);
+  QApplication::clipboard()->setText(face + face + face);
+  text1->paste();  // three characters would pass the limit of 3: two are kept
+  QCOMPARE(box.text(), "1" + faceUtf8 + faceUtf8);
+  agree(5, 3);
+  text1->setCursorPosition(3);  // after the first face
+  QTest::keyClick(text1, Qt::Key_Backspace);
+  QCOMPARE(box.text(), "1" + faceUtf8);
+  agree(1, 1);
+  QApplication::clipboard()->setText(QStringLiteral("x") + face);
+  text1->paste();  // fills the box: the face that would pass the limit is cut where it was pasted
+  QCOMPARE(box.text(), "1x" + faceUtf8);
+  agree(2, 2);
+
+  box.setSelStart(2);  // the program selects the face
+  box.setSelLength(1);
+  QCOMPARE(text1->selectionStart(), 2);
+  QCOMPARE(text1->selectedText(), face);
+  box.setSelStart(3);
+  QCOMPARE(text1->cursorPosition(), 4);  // the end: after both units of the face
+}
+
+// The real watcher: a change in place and a file renamed over the image, three times in a row,
+// each show in the window without a pick; the image's path and directory stay watched.
+void WindowTests::aChangeOnDiskShowsInTheWindowAgainAndAgain() {
+  TempDir dir;
+  const std::filesystem::path path = dir / "game.sfc";
+  std::vector<std::uint8_t> image = makeImage();
+  writeFile(path, image);
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  auto* text5 = editor.mainChild<QLineEdit>("Text5");
+  const auto move = static_cast<std::size_t>(recordOffset(0) + 4);
+
+  writeInPlace(path, move, {77});
+  QTRY_COMPARE(text5->text(), QStringLiteral("77"));
+  for (int replacement = 1; replacement <= 3; ++replacement) {
+    image[move] = static_cast<std::uint8_t>(replacement);
+    replaceFile(path, image);
+    QTRY_COMPARE(text5->text(), QString::number(replacement));
+    QTRY_VERIFY(editor.binding.imageWatch().watched().contains(toQString(path.string())));
+  }
+  QVERIFY(editor.binding.imageWatch().watched().contains(toQString(dir.str())));
+  QVERIFY(editor.program.mainWindow.saveButton.enabled());
+  text5->selectAll();
+  QTest::keyClicks(text5, "99");
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command2"), Qt::LeftButton);
+  image[move] = 99;
+  QVERIFY(readFile(path) == image);  // the save went to the file renamed in last, with no question
 }
 
 void WindowTests::wholeSessionThroughTheDialogs() {
@@ -398,6 +482,65 @@ void WindowTests::listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce() {
   QCOMPARE(window.recordSelector.position(), clicked + 1);
   QCOMPARE(combo1->currentIndex(), clicked + 1);
   QCOMPARE(editor.mainChild<QLineEdit>("Text6")->text(), QString::fromStdString(offsetText(clicked + 1)));
+}
+
+void WindowTests::dialogsHaveNoOwnerAndAreNotModal() {
+  TempDir dir;
+  RunningEditor editor(runningProgramDirectory());
+  const auto [goTo, openRom] = loadAndShowBothDialogs(editor, dir.path());
+  for (QWidget* view : {goTo, openRom}) {
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const QString name = view->objectName();
+    // A plain top-level window: Qt gives a tool window or a dialog an owner on X11.
+    QCOMPARE(name + " " + QString::number(view->windowType()), name + " " + QString::number(Qt::Window));
+    QVERIFY2(view->parentWidget() == nullptr, qPrintable(name));
+    QVERIFY2(view->windowHandle()->transientParent() == nullptr, qPrintable(name));
+    QVERIFY2(!view->isModal(), qPrintable(name));
+  }
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  // GoTo: a close box only, a fixed size; Open ROM: sizable, with minimise and maximise.
+  QVERIFY(goTo->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!goTo->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QCOMPARE(goTo->minimumSize(), goTo->maximumSize());
+  QVERIFY(openRom->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint) ||
+          !openRom->windowFlags().testFlag(Qt::CustomizeWindowHint));
+  // The main window stays usable beside them.
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command1"), Qt::LeftButton);
+  QVERIFY(goTo->isVisible() && openRom->isVisible());
+}
+
+void WindowTests::namesShowDistinctlyOnOneRowAndOpenByTheirBytes() {
+  TempDir dir;
+  const std::string undecodable = "\xFF\xFE.sfc";
+  const std::string replacements = "\xEF\xBF\xBD\xEF\xBF\xBD.sfc";
+  const std::string withBackslash = "\\xFF\\xFE.sfc";
+  const std::string twoLines = "two\nlines.smc";
+  for (const std::string& name : {undecodable, replacements, withBackslash, twoLines, std::string("plain.fig")}) {
+    writeText(dir.path() / name, "x");
+  }
+  std::filesystem::create_directory(dir.path() / "caf\xE9");
+  const WorkingDirectory working(dir.path());
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.showOpenRomDialog();
+  QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  auto* files = dialog->findChild<QListWidget*>("File1");
+  QStringList shown;
+  for (int row = 0; row < files->count(); ++row) shown << files->item(row)->text();
+  const QString replacement(QChar::ReplacementCharacter);
+  QCOMPARE(shown, (QStringList{replacement + replacement + ".sfc", "\\xFF\\xFE.sfc", "\\\\xFF\\\\xFE.sfc",
+                               "plain.fig", "two\\nlines.smc"}));
+  const int rowHeight = files->visualItemRect(files->item(0)).height();
+  for (int row = 0; row < files->count(); ++row) QCOMPARE(files->visualItemRect(files->item(row)).height(), rowHeight);
+  auto* dirs = dialog->findChild<QListWidget*>("Dir1");
+  QVERIFY(!dirs->findItems("caf\\xE9", Qt::MatchExactly).isEmpty());
+  screenshot(*dialog, "open-rom-dialog-odd-names");
+
+  // A click selects the file by its own bytes.
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
+  QCOMPARE(editor.program.openRomDialog()->fileList.fileName(), undecodable);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  QCOMPARE(editor.program.openRomDialog()->fileList.fileName(), replacements);
 }
 
 QTEST_MAIN(WindowTests)

@@ -5,6 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "fixtures.h"
+#include "loading/open_rom_dialog.h"
+#include "navigation/go_to_dialog.h"
+#include "running_editor.h"
+
 namespace quillmoor::testing {
 
 void answerNextMessageBox(QMessageBox::StandardButton button, QStringList* texts) {
@@ -28,6 +33,15 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QStringList* texts
 bool activate(QWidget& window) {
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
+}
+
+DialogViews loadAndShowBothDialogs(RunningEditor& editor, const std::filesystem::path& directory) {
+  writeFile(directory / "game.sfc", makeImage());
+  editor.program.loadImage(directory.string(), "game.sfc");
+  editor.program.showGoToDialog();
+  editor.program.showOpenRomDialog();
+  return {editor.binding.dialogView(*editor.program.goToDialog()),
+          editor.binding.dialogView(*editor.program.openRomDialog())};
 }
 
 void screenshot(QWidget& window, const QString& name) {

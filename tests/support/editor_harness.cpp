@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "editor/main_window.h"
+#include "record_model.h"
 #include "text/utf8.h"
+#include "window_model/label.h"
 
 namespace quillmoor::testing {
 
@@ -25,9 +28,13 @@ MessageAnswer WatchedMessages::show(const MessageRequest& request) {
 }
 
 EditorHarness::EditorHarness(const std::optional<std::string>& names)
-    : program(messages, fileSystem, random, programDir.string()), window(program.mainWindow) {
+    : program(messages, fileSystem, random, programDir.string()),
+      window(program.mainWindow),
+      m_descriptorsAtStart(openDescriptors()) {
   if (names) writeText(namesPath(), *names);
 }
+
+std::size_t EditorHarness::filesOpen() const { return openDescriptors().size() - m_descriptorsAtStart.size(); }
 
 void EditorHarness::loadImage(const std::vector<std::uint8_t>& image, const std::string& name) {
   writeFile(imagePath(name), image);
@@ -71,18 +78,10 @@ std::string describe(const Control& control) {
 
 }  // namespace
 
-std::vector<int> openFileNumbers(const FileTable& files) {
-  std::vector<int> numbers;
-  for (int n = 1; n <= 64; ++n) {
-    if (files.isOpen(n)) numbers.push_back(n);
-  }
-  return numbers;
-}
-
 EditorState captureState(const Program& program) {
   EditorState state;
   state.imagePath = program.image.path();
-  state.imageFile = program.image.file();
+  state.imageIdentity = program.image.identity();
   state.spriteNames = program.loader.spriteNames();
   state.recordEntries = program.mainWindow.recordSelector.entries();
   for (const Control* control : program.mainWindow.controls()) state.controls.push_back(describe(*control));
@@ -90,18 +89,18 @@ EditorState captureState(const Program& program) {
     state.controls.push_back(describe(*menu));
     for (const MenuItem* item : menu->items) state.controls.push_back(describe(*item));
   }
-  state.openFiles = openFileNumbers(program.files);
+  state.openDescriptors = openDescriptors();
   return state;
 }
 
 void expectSameState(const EditorState& expected, const EditorState& actual) {
   EXPECT_EQ(actual.imagePath, expected.imagePath) << "the image's path";
-  EXPECT_EQ(actual.imageFile, expected.imageFile) << "the image's file number";
+  EXPECT_TRUE(actual.imageIdentity == expected.imageIdentity) << "the file open as the image";
   EXPECT_TRUE(actual.spriteNames == expected.spriteNames) << "SpriteNames differ";
   EXPECT_EQ(actual.recordEntries.size(), expected.recordEntries.size()) << "number of record selector entries";
   EXPECT_TRUE(actual.recordEntries == expected.recordEntries) << "record selector entries differ";
   EXPECT_EQ(actual.controls, expected.controls) << "controls";
-  EXPECT_EQ(actual.openFiles, expected.openFiles) << "open files";
+  EXPECT_EQ(actual.openDescriptors, expected.openDescriptors) << "open files";
 }
 
 std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count) {
@@ -113,7 +112,7 @@ std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::in
   return bytes;
 }
 
-std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& records) {
+std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, RecordBytes>>& records) {
   std::vector<std::uint8_t> image = makeImage();
   for (const auto& [index, bytes] : records) setRecord(image, index, bytes);
   return image;
@@ -130,9 +129,10 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& r
     ++shown;
     char line[160];
     const long long offset = static_cast<long long>(i);
-    if (offset >= 1018774 && offset < 1018774 + 17 * 1582) {
+    const auto start = static_cast<long long>(model::kTableStart);
+    if (i >= model::kTableStart && i < model::kTableEnd) {
       std::snprintf(line, sizeof line, "\n  offset %llX (record %lld, byte +%lld): expected %02X, got %02X", offset,
-                    (offset - 1018774) / 17, (offset - 1018774) % 17 + 1, expected[i], actual[i]);
+                    (offset - start) / model::kStride, (offset - start) % model::kStride + 1, expected[i], actual[i]);
     } else {
       std::snprintf(line, sizeof line, "\n  offset %llX (outside the table): expected %02X, got %02X", offset,
                     expected[i], actual[i]);
@@ -144,9 +144,32 @@ std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& r
                                        << differences;
 }
 
+void expectModelReads(const Window& window, std::span<const ControlReading> readings) {
+  std::set<std::string> covered;
+  for (const ControlReading& reading : readings) {
+    SCOPED_TRACE(window.name() + "." + reading.control);
+    const Control* control = window.find(reading.control);
+    ASSERT_NE(control, nullptr);
+    covered.insert(reading.control);
+    EXPECT_EQ(control->accessibleName(), reading.name);
+    EXPECT_EQ(control->labelledBy() ? control->labelledBy()->name() : "", reading.labelledBy);
+    std::string titles;
+    for (const Control* other : window.controls()) {
+      if (other->labelledBy() == control) titles = other->name();
+    }
+    EXPECT_EQ(titles, reading.labelFor);
+    EXPECT_EQ(control->accessibleDescription(), reading.description);
+    EXPECT_EQ(control->accessibleNothingSelected(), reading.nothingSelected);
+  }
+  for (const Control* control : window.controls()) {
+    const bool read = control->kind() != ControlKind::Rectangle;
+    EXPECT_EQ(read, covered.count(control->name()) == 1) << control->name() << ": has a reading exactly when it is met";
+  }
+}
+
 std::string offsetTextOf(int record) {
   char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(1018774 + 17 * record));
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(model::byteAt(record, 1)));
   return text;
 }
 

@@ -16,6 +16,7 @@
 #include "fixtures.h"
 #include "navigation/random_pick.h"
 #include "platform/posix_file_system.h"
+#include "screen_reader_names.h"
 
 namespace quillmoor::testing {
 
@@ -60,42 +61,51 @@ class EditorHarness : public EditorFiles {
   void setLock(bool on);
   // The user picks record p in the record selector.
   void show(int record);
-  // The user replaces the box's whole text; fails the test when the box refuses it.
+  // The user replaces the box's whole text (through TextBox::userEdit, as the window does);
+  // fails the test when the box refuses it or cuts it.
   void edit(TextBox& box, const std::string& text);
   // The user presses "Save it!".
   void save() { window.saveButton.userPress(); }
+
+  // How many files the editor holds open now: the descriptors open beyond those of the start.
+  std::size_t filesOpen() const;
+
+ private:
+  std::vector<int> m_descriptorsAtStart;
 };
 
 // Everything a load may change: the open image, the names, every control of the main window
 // and the files that are open.
 struct EditorState {
   std::string imagePath;
-  int imageFile = 0;
+  FileIdentity imageIdentity;
   std::vector<std::string> spriteNames;
   std::vector<std::string> recordEntries;
   std::vector<std::string> controls;  // one line per control and menu item
-  std::vector<int> openFiles;
+  std::vector<int> openDescriptors;
 };
 
 EditorState captureState(const Program& program);
 // One EXPECT per part, so that a failure shows only the part that differs.
 void expectSameState(const EditorState& expected, const EditorState& actual);
 
-// The open file numbers among 1..64.
-std::vector<int> openFileNumbers(const FileTable& files);
-
 // count bytes of the file from the 0-based offset.
 std::vector<std::uint8_t> readBytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count);
 
 // The image of makeImage with the given records put in.
-std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, Record>>& records);
+std::vector<std::uint8_t> imageWith(const std::vector<std::pair<int, RecordBytes>>& records);
 
 // Whether the two images are the same byte for byte; on a difference, the lengths and the first
 // differing offsets, each with its record and byte +k when it lies in the table.
 ::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& expected,
                                      const std::vector<std::uint8_t>& actual);
 
-// The hex text of record i's offset, worked out here (1018774 + 17 i) and not by the editor.
+// The window model gives each control what its reading says (name, titling label, the control a
+// label titles, description, reading while nothing is selected), and every control a screen
+// reader meets has its reading.
+void expectModelReads(const Window& window, std::span<const ControlReading> readings);
+
+// The hex text of record i's offset, worked out here (the record model's offsets) and not by the editor.
 std::string offsetTextOf(int record);
 
 }  // namespace quillmoor::testing

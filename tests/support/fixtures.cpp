@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +49,11 @@ void require(bool condition, const std::string& what) {
   std::abort();
 }
 
-Record makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
-                  int item, int data1, int data2, int data3) {
+RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2,
+                       int ptr3, int item, int data1, int data2, int data3) {
   const auto b = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
-  return Record{b(type), b(sprite), b(sprite >> 8), b(direction), b(move), 0x66,     b(flag1), b(flag2), 0x99,
-                b(ptr1), b(ptr2),   b(ptr3),        0xDD,         b(item), b(data1), b(data2), b(data3)};
+  return RecordBytes{b(type), b(sprite), b(sprite >> 8), b(direction), b(move), 0x66,     b(flag1), b(flag2), 0x99,
+                     b(ptr1), b(ptr2),   b(ptr3),        0xDD,         b(item), b(data1), b(data2), b(data3)};
 }
 
 std::vector<std::uint8_t> makeImage(std::int64_t trailer) {
@@ -63,12 +65,12 @@ std::vector<std::uint8_t> makeImage(std::int64_t trailer) {
   return image;
 }
 
-void setRecord(std::vector<std::uint8_t>& image, int record, const Record& bytes) {
+void setRecord(std::vector<std::uint8_t>& image, int record, const RecordBytes& bytes) {
   std::copy(bytes.begin(), bytes.end(), image.begin() + recordOffset(record));
 }
 
-Record recordOf(const std::vector<std::uint8_t>& image, int record) {
-  Record bytes{};
+RecordBytes recordOf(const std::vector<std::uint8_t>& image, int record) {
+  RecordBytes bytes{};
   std::copy_n(image.begin() + recordOffset(record), kRecordSize, bytes.begin());
   return bytes;
 }
@@ -94,6 +96,19 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void writeInPlace(const std::filesystem::path& path, std::size_t offset, const std::vector<std::uint8_t>& bytes) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write into " + path.string());
+}
+
+void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  const std::filesystem::path written = path.string() + ".new";
+  writeFile(written, bytes);
+  std::filesystem::rename(written, path);
+}
+
 std::vector<std::uint8_t> readImage(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   readImageInto(path, bytes);
@@ -111,6 +126,20 @@ void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>&
   in.seekg(0);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
+}
+
+std::vector<int> openDescriptors() {
+  // The listing's own descriptor is among those it lists; it is closed again once the loop ends.
+  std::vector<int> listed;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    listed.push_back(std::stoi(entry.path().filename().string()));
+  }
+  std::vector<int> open;
+  for (const int fd : listed) {
+    if (::fcntl(fd, F_GETFD) != -1) open.push_back(fd);
+  }
+  std::sort(open.begin(), open.end());
+  return open;
 }
 
 std::string namesText(int lines, const std::string& ending) {

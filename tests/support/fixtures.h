@@ -56,18 +56,16 @@ struct EditorFiles {
 // fuzz targets, which must never measure or pass the wrong thing.
 void require(bool condition, const std::string& what);
 
-using Record = std::array<std::uint8_t, kRecordSize>;  // bytes +1..+17 at index 0..16
-
 // Bytes of a record from its fields; the never-used bytes +6, +9, +13 get the filler values
 // 0x66, 0x99, 0xDD so that a write to them shows.
-Record makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2, int ptr3,
-                  int item, int data1, int data2, int data3);
+RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1, int flag2, int ptr1, int ptr2,
+                       int ptr3, int item, int data1, int data2, int data3);
 
 // A full image (kMinimumImageSize + trailer bytes), every byte outside the table a pattern of
 // its offset, every record the given default with sprite number (i % 900) unless set.
 std::vector<std::uint8_t> makeImage(std::int64_t trailer = 64);
-void setRecord(std::vector<std::uint8_t>& image, int record, const Record& bytes);
-Record recordOf(const std::vector<std::uint8_t>& image, int record);
+void setRecord(std::vector<std::uint8_t>& image, int record, const RecordBytes& bytes);
+RecordBytes recordOf(const std::vector<std::uint8_t>& image, int record);
 
 // size bytes of a pattern in which no two neighbours are equal.
 std::vector<std::uint8_t> patternBytes(std::size_t size);
@@ -76,11 +74,21 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void writeText(const std::filesystem::path& path, const std::string& text);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
+// Another program writes `bytes` into the file at the 0-based offset, in place: the file keeps
+// its inode and every other byte.
+void writeInPlace(const std::filesystem::path& path, std::size_t offset, const std::vector<std::uint8_t>& bytes);
+
+// Another program writes a new file and renames it over `path`: another inode at the path.
+void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
 // The whole file, read in one go (readFile reads byte by byte, too slow for many full images).
 std::vector<std::uint8_t> readImage(const std::filesystem::path& path);
 
 // The whole file into `bytes`, reusing its buffer (for checks after every one of many saves).
 void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+
+// The file descriptors that the process holds open, in increasing order.
+std::vector<int> openDescriptors();
 
 // "name<n>\n" for n = 1..lines.
 std::string namesText(int lines, const std::string& ending = "\n");

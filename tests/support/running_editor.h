@@ -8,9 +8,9 @@
 
 #include "app/program.h"
 #include "navigation/random_pick.h"
+#include "platform/posix_file_system.h"
 #include "qt/message_box.h"
 #include "qt/views.h"
-#include "platform/posix_file_system.h"
 
 namespace quillmoor::testing {
 

@@ -22,7 +22,6 @@ class ScriptedFileSystem : public FileSystem {
 
   std::vector<std::string> drives() override { return driveList; }
   std::string currentDirectory() override { return cwd; }
-  std::string driveOf(const std::string& path) override { return driveOfPath(driveList, path); }
   std::error_code list(const std::string& path, DirectoryListing& listing) override;
 
  private:

@@ -24,7 +24,6 @@ TEST(DisabledControls, TakeNoInput) {
   button.onClick = [&] { ++clicks; };
   for (Control* control : std::initializer_list<Control*>{&box, &list, &button}) control->setEnabled(false);
 
-  box.userType("3");
   EXPECT_FALSE(box.userEdit("9", 1));
   list.userPick(1);
   button.userPress();

@@ -1,6 +1,7 @@
 // The directory list on its own, on real temporary directories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -141,6 +142,53 @@ TEST_F(DirListTest, ChangeHandlingThatThrowsPutsTheListBack) {
   EXPECT_THROW(list.userOpen(entryIndex(list, "sub")), DirectoryError);
   EXPECT_EQ(list.path(), tmp.str());
   EXPECT_EQ(subdirectoryNames(list), std::vector<std::string>{"sub"});
+  EXPECT_EQ(list.highlighted(), list.currentIndex());
+}
+
+TEST_F(DirListTest, ReadsTheDirectoryOnceAndKeepsItsFilesForTheFileList) {
+  fs::create_directory(tmp / "sub");
+  makeFiles(tmp.path(), {"b.smc", ".hidden.sfc", "notes.txt"});
+  list.setPath(tmp.str());
+  EXPECT_EQ(fileSystem.listed, std::vector<std::string>{tmp.str()});
+  std::vector<std::string> files = list.listedFiles();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{".hidden.sfc", "b.smc", "notes.txt"}));
+
+  list.clear();
+  EXPECT_EQ(list.path(), "");
+  EXPECT_TRUE(list.entries().empty());
+  EXPECT_TRUE(list.listedFiles().empty());
+  EXPECT_EQ(list.currentIndex(), -1);
+  EXPECT_EQ(list.highlighted(), -1);
+  EXPECT_EQ(changes, 1) << "only the first setPath changed the path";
+}
+
+TEST_F(DirListTest, SettingTheSamePathReadsItAgainAndKeepsTheHighlightedDirectory) {
+  fs::create_directories(tmp / "keep");
+  fs::create_directories(tmp / "old");
+  list.setPath(tmp.str());
+  changes = 0;
+  list.userHighlight(entryIndex(list, "keep"));
+  fs::remove(tmp / "old");
+  fs::create_directory(tmp / "new");
+  makeFiles(tmp.path(), {"fresh.sfc"});
+
+  list.setPath(tmp.str());
+  EXPECT_EQ(subdirectoryNames(list), (std::vector<std::string>{"keep", "new"}));
+  EXPECT_EQ(list.listedFiles(), std::vector<std::string>{"fresh.sfc"});
+  EXPECT_EQ(list.highlighted(), entryIndex(list, "keep"));
+  EXPECT_EQ(changes, 0);
+
+  bool told = false;
+  list.setObserver([&told](Property) { told = true; });
+  makeFiles(tmp.path(), {"second.sfc"});
+  list.setPath(tmp.str());  // the same directories: nothing to tell, the files taken in
+  EXPECT_FALSE(told);
+  EXPECT_EQ(list.listedFiles().size(), 2u);
+
+  fs::remove(tmp / "keep");  // the highlighted directory is gone: the current one is highlighted
+  list.setPath(tmp.str());
+  EXPECT_TRUE(told);
   EXPECT_EQ(list.highlighted(), list.currentIndex());
 }
 

@@ -51,6 +51,51 @@ TEST_F(FileListTest, SetFileNameMovesTheListAndClearsTheSelection) {
   EXPECT_EQ(list.selected(), -1);
 }
 
+TEST_F(FileListTest, ShowsTheMatchingFilesOfAListingAlreadyReadWithoutReadingAgain) {
+  list.setDirectory(tmp.str());
+  list.userSelect(-1);
+  fileSystem.listed.clear();
+  std::vector<Property> told;
+  list.setObserver([&told](Property property) { told.push_back(property); });
+
+  const std::string odd = "\xFF\xFE.sfc";
+  list.showFiles("/elsewhere/./dir/", {"b.SMC", "a.txt", ".c.fig", "A.fig", odd, "b.smc"});
+  EXPECT_EQ(list.directory(), "/elsewhere/dir");
+  EXPECT_EQ(list.files(), (std::vector<std::string>{odd, "A.fig", "b.SMC", "b.smc"}));
+  EXPECT_EQ(list.selected(), -1);
+  EXPECT_EQ(told, std::vector<Property>{Property::Entries});
+  EXPECT_TRUE(fileSystem.listed.empty());
+
+  EXPECT_EQ(list.indexOf("b.smc"), 3) << "names are told apart by their bytes, case included";
+  EXPECT_EQ(list.indexOf(odd), 0);
+  EXPECT_EQ(list.indexOf("\xEF\xBF\xBD\xEF\xBF\xBD.sfc"), -1);
+  EXPECT_EQ(list.indexOf("a.txt"), -1);
+
+  list.userSelect(0);
+  list.clear();
+  EXPECT_EQ(list.directory(), "");
+  EXPECT_TRUE(list.files().empty());
+  EXPECT_EQ(list.fileName(), "");
+}
+
+TEST_F(FileListTest, ReadAgainItKeepsTheSelectedFileWhileItIsThereAndTellsOnlyOfChanges) {
+  list.showFiles(tmp.str(), {"a.smc", "b.smc"});
+  list.userSelect(1);
+  std::vector<Property> told;
+  list.setObserver([&told](Property property) { told.push_back(property); });
+
+  list.refreshFiles({"b.smc", "notes.txt", "a.smc"});
+  EXPECT_TRUE(told.empty()) << "the same files";
+  EXPECT_EQ(list.fileName(), "b.smc");
+  list.refreshFiles({"b.smc", "0.fig", "a.smc"});
+  EXPECT_EQ(list.files(), (std::vector<std::string>{"0.fig", "a.smc", "b.smc"}));
+  EXPECT_EQ(list.fileName(), "b.smc") << "still there, now at another place";
+  EXPECT_EQ(told, std::vector<Property>{Property::Entries});
+  list.refreshFiles({"B.SMC", "a.smc"});
+  EXPECT_EQ(list.selected(), -1) << "gone: only a file of another name is there";
+  EXPECT_EQ(list.directory(), tmp.str());
+}
+
 TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
   makeFiles(tmp.path(), {"a.smc"});
   list.setDirectory(tmp.str());

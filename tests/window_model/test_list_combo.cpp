@@ -45,9 +45,9 @@ TEST(ListComboRules, AnOutOfRangePositionThrowsAndChangesNothing) {
   EXPECT_NO_THROW(empty.setPosition(-1));
 }
 
-TEST(ListComboRules, EntriesKeepTheOrderInWhichTheyWereAdded) {
+TEST(ListComboRules, EntriesKeepTheOrderInWhichTheyWereGiven) {
   ListCombo list("Combo2", {});
-  for (const char* entry : {"Person", "Item", "Object"}) list.addEntry(entry);
+  list.setEntries({"Person", "Item", "Object"});
   EXPECT_EQ(list.entries(), (std::vector<std::string>{"Person", "Item", "Object"}));
   list.setPosition(0);
   EXPECT_EQ(list.entries()[static_cast<std::size_t>(list.position())], "Person");

@@ -1,11 +1,13 @@
 // A text box: rules 2, 4 and 5.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "window_model/text_box.h"
 #include "text/utf8.h"
+#include "typing.h"
+#include "window_model/text_box.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -22,7 +24,8 @@ TEST(TextBoxRules, SettingTheTextRunsChangeOnlyWhenItDiffers) {
   EXPECT_EQ(seen, (std::vector<std::string>{"12", ""}));
 }
 
-// Rule 4.
+// Rule 4: what the user types or pastes (through the one entry point, userEdit) is cut where
+// it was typed once it would pass the limit; the program's text stays whole.
 TEST(TextBoxRules, AMaximumLengthLimitsTheUserButNotTheProgram) {
   TextBox box("Text1", {}, "", 3);
   box.setText("123456");
@@ -35,39 +38,52 @@ TEST(TextBoxRules, AMaximumLengthLimitsTheUserButNotTheProgram) {
     std::size_t selLength;
     const char* typed;
     const char* after;
+    std::size_t caret;
   } cases[] = {
-      {"typing stops at the maximum", "", 0, 0, "12345", "123"},
-      {"typing into a full box adds nothing", "123", 3, 0, "4", "123"},
-      {"typing over a selection may refill it", "123", 1, 1, "xy", "1x3"},
-      {"typing in the middle", "13", 1, 0, "2", "123"},
-      {"characters, not bytes, are counted", "", 0, 0, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"typing stops at the maximum", "", 0, 0, "12345", "123", 3},
+      {"typing into a full box adds nothing", "123", 3, 0, "4", "123", 3},
+      {"typing over a selection may refill it", "123", 1, 1, "xy", "1x3", 2},
+      {"typing in the middle", "13", 1, 0, "2", "123", 2},
+      {"a paste in the middle keeps what stands after the caret", "12", 1, 0, "abc", "1a2", 2},
+      {"characters, not bytes, are counted", "", 0, 0, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9",
+       3},
+      {"a character outside the BMP counts as one", "1", 1, 0, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+       "1\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3},
+      {"a program text longer than the maximum may be kept", "12345", 5, 0, "6", "12345", 5},
+      {"and shortened", "12345", 0, 1, "", "2345", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
     TextBox typing("Text1", {}, c.before, 3);
     typing.setSelStart(c.selStart);
     typing.setSelLength(c.selLength);
-    typing.userType(c.typed);
+    EXPECT_TRUE(typeInto(typing, c.typed));
     EXPECT_EQ(typing.text(), c.after);
+    EXPECT_EQ(typing.selStart(), c.caret) << "the caret after what was kept";
   }
 }
 
-TEST(TextBoxRules, AUserEditIsRefusedPastTheMaximumOrTheCurrentLengthIfLonger) {
+TEST(TextBoxRules, AUserEditIsFittedToTheLimitOrRefused) {
   TextBox box("Text1", {}, "12", 3);
   EXPECT_TRUE(box.userEdit("123", 3));
   EXPECT_EQ(box.text(), "123");
-  EXPECT_FALSE(box.userEdit("1234", 4));
+  const std::optional<TextBox::UserEdit> fitted = box.fitUserEdit("1234", 4);
+  ASSERT_TRUE(fitted.has_value());
+  EXPECT_EQ(fitted->text, "123");
+  EXPECT_EQ(fitted->caret, 3u);
+  EXPECT_FALSE(box.fitUserEdit("4123", 0)) << "nothing before the caret to cut";
+  EXPECT_FALSE(box.userEdit("4123", 0));
   EXPECT_EQ(box.text(), "123") << "a refused edit changes nothing";
+  EXPECT_EQ(box.fitUserEdit("12", 9)->caret, 2u) << "a caret past the end is the end";
 
-  box.setText("12345");
-  EXPECT_TRUE(box.userEdit("1234", 4)) << "shortening a program-set text is allowed";
-  EXPECT_EQ(box.text(), "1234");
-  EXPECT_TRUE(box.userEdit("9234", 4)) << "the length the text already has is allowed";
-  EXPECT_FALSE(box.userEdit("92345", 5));
-  EXPECT_EQ(box.text(), "9234");
+  box.setEnabled(false);
+  EXPECT_TRUE(box.fitUserEdit("9", 1).has_value()) << "fitting does not depend on the enabled state";
+  EXPECT_FALSE(box.userEdit("9", 1)) << "a disabled box takes no input";
+  EXPECT_EQ(box.text(), "123");
 
   TextBox unlimited("Text7", {}, "");
   EXPECT_TRUE(unlimited.userEdit(std::string(100, 'x'), 100));
+  EXPECT_EQ(unlimited.text(), std::string(100, 'x'));
 }
 
 // Rule 5.

@@ -2,7 +2,7 @@
 // the system and library headers beside it are no concern of the check.
 #pragma once
 
-#include <QWidget>
+#include <editor/main_window.h>
 #include <sys/stat.h>
 
-#include <editor/main_window.h>
+#include <QWidget>

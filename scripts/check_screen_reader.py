@@ -1,0 +1,197 @@
+"""Walks Quillmoor's three windows with the keyboard while Orca listens, then reads what Orca
+said from its debug log and fails when a step's expected phrase is missing.
+
+Run by scripts/check-screen-reader on a virtual screen, with Orca running on an accessibility
+bus; the walk starts the program with demo.sfc (quillmoor_make_demo_image):
+
+  check_screen_reader.py walk TIMES_FILE PROGRAM IMAGE
+                                             starts PROGRAM with IMAGE, presses the keys, writes
+                                             when each step began
+  check_screen_reader.py read TIMES_FILE ORCA_LOG
+                                             prints what Orca said in each step and checks it
+
+Orca writes its log only when it ends, so the walk and the reading are two runs: the walk
+notes the time of each step, and each utterance in the log belongs to the step whose time it
+follows (so a walk must not run over midnight). Steps wait for Orca a fixed while; nothing
+here needs to know Orca's inner workings.
+"""
+import datetime
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+# Seconds given to Orca after each key (it answers in well under a tenth of a second).
+SETTLE = 0.9
+
+# Record 2 of the demo image, which the walk goes to: an Item, sprite 73 ("Lever (down)"), text
+# pointer byte +12 C4, move 0, item 75, event flag 2E 56, facing up; record 3 after it shows
+# sprite 110 ("Young woman (sitting)"). The demo-image tool writes the same image every time.
+RECORD_2 = "F8BB8"
+
+
+def now():
+    """The time of day as Orca's log writes it."""
+    return datetime.datetime.now().strftime("%H:%M:%S.%f")
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=False, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def window_id(title, seconds=15.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    sys.exit("check-screen-reader: no window %r after %.0f s" % (title, seconds))
+
+
+def alt_menu(*keys_after):
+    """Alt alone moves into the menu bar (held a moment, or Qt takes it for a modifier)."""
+    def press():
+        xdotool("keydown", "Alt_L")
+        time.sleep(0.3)
+        xdotool("keyup", "Alt_L")
+        time.sleep(0.5)
+        for name in keys_after:
+            xdotool("key", name)
+            time.sleep(0.4)
+    return press
+
+
+def focus(title):
+    """Gives the window the keyboard, as a window manager does when the user clicks it."""
+    xdotool("windowfocus", "--sync", window_id(title))
+
+
+def key(*names):
+    def press():
+        for name in names:
+            xdotool("key", "--clearmodifiers", name)
+            time.sleep(0.15)
+    return press
+
+
+def typed(text):
+    return lambda: xdotool("type", "--delay", "120", text)
+
+
+def drive_of(path):
+    """The mount point that holds path: the drive the Open ROM dialog starts on there."""
+    path = os.path.realpath(path)
+    while not os.path.ismount(path):
+        path = os.path.dirname(path)
+    return path
+
+
+# What Orca says with its default settings; the phrases a step expects, each found among the
+# step's utterances joined by spaces. Where Orca reads Where Am I (KP_Enter), it reads the
+# focused control again.
+#   (what the step does, its action, [expected phrases])
+def steps():
+    return [
+        ("Sprite # read again (Where Am I)", key("KP_Enter"), ["Sprite # text. -1."]),
+        ("Tools, GoTo (Ctrl+G)", key("ctrl+g"), ["GoTo dialog.", "Offset to go to? text."]),
+        ("the offset typed", typed(RECORD_2.lower()), []),
+        ("the offset read again", key("KP_Enter"), ["Offset to go to? text. " + RECORD_2 + "."]),
+        ("Tab to GO TO IT!", key("Tab"), ["GO TO IT! push button."]),
+        ("GO TO IT! pressed", key("space"), []),
+        ("back in the main window: Sprite # of record 2", lambda: focus("Quillmoor"),
+         ["Quillmoor frame.", "Sprite # text. 73."]),
+        ("Tab to the first text pointer byte", key("Tab"), ["Text Pointer, byte +12 text. C4 selected."]),
+        ("Tab to the move number", key("Tab", "Tab", "Tab"), ["Move # text. 0 selected."]),
+        ("Tab to Save it!", key("Tab"), ["Save it! push button."]),
+        ("Tab to the record selector", key("Tab"), ["Sprite Name combo box. Lever (down)"]),
+        ("Down in the record selector", key("Down"), ["Young woman (sitting)"]),
+        ("Up in the record selector", key("Up"), ["Lever (down)"]),
+        ("Tab to Item #", key("Tab"), ["Item # text. 75 selected."]),
+        ("Tab to the type selector", key("Tab"), ["Type combo box. Item."]),
+        ("Down in the type selector", key("Down"), ["Object."]),
+        ("Up in the type selector", key("Up"), ["Item."]),
+        ("Tab to the first event flag byte", key("Tab"), ["Event Flag, byte +7 text. 2E selected."]),
+        ("Tab to the second event flag byte", key("Tab"), ["Event Flag, byte +8 text. 56 selected."]),
+        ("Tab to the direction selector", key("Tab"), ["Dir? combo box. Up."]),
+        ("Tab to Random Offset", key("Tab"), ["Random Offset push button.", "Picks a random offset."]),
+        # Orca presents a change of the check mark only on the item it is on, and Qt 6.4 has no
+        # other way to announce it: Ctrl+L is silent, the menu tells the lock's state.
+        ("Safety Lock off (Ctrl+L)", key("ctrl+l"), []),
+        ("Safety Lock on (Ctrl+L)", key("ctrl+l"), []),
+        ("Tools, down to Safety Lock?", alt_menu("Right", "Down", "Down"), ["Safety Lock? checked."]),
+        ("Safety Lock? chosen (Return)", key("Return"), []),
+        # Qt 6.4 does not tell that the item can be checked, so Orca says nothing of it unchecked.
+        ("Tools, down to Safety Lock? again", alt_menu("Right", "Down", "Down"), ["Safety Lock?"]),
+        ("Safety Lock? chosen again (Return)", key("Return"), []),
+        ("File, Load", alt_menu("Down", "Return"), ["Open ROM dialog.", "Files.", "No file selected."]),
+        ("Down in the file list", key("Down"), ["demo.sfc"]),
+        ("Tab to the directory list", key("Tab"), ["Directories.", os.path.basename(os.getcwd()) + "."]),
+        ("Tab to the drive list", key("Tab"), ["Drives combo box. " + drive_of(os.getcwd())]),
+        ("Tab to OPEN", key("Tab"), ["OPEN push button."]),
+    ]
+
+
+def walk(times_file, program, image):
+    marks = [{"what": "the program started", "at": now(), "expected": ["Quillmoor frame.", "Sprite # text. -1."]}]
+    quillmoor = subprocess.Popen([program, image], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 env=dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    window_id("Quillmoor")
+    time.sleep(2 * SETTLE)
+    for what, action, expected in steps():
+        marks.append({"what": what, "at": now(), "expected": expected})
+        action()
+        time.sleep(SETTLE)
+    marks.append({"what": "end", "at": now(), "expected": []})
+    quillmoor.terminate()
+    quillmoor.wait(10)
+    with open(times_file, "w", encoding="utf-8") as out:
+        json.dump(marks, out, indent=1)
+
+
+UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+
+
+def utterances(log):
+    """(time, text) of every utterance in Orca's log; key echoes ("tab ") left out."""
+    said = []
+    with open(log, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            match = UTTERANCE.match(line)
+            if match and not match.group(2).endswith(" "):
+                said.append((match.group(1), match.group(2)))
+    return said
+
+
+def read(times_file, log):
+    with open(times_file, encoding="utf-8") as marks_file:
+        marks = json.load(marks_file)
+    said = utterances(log)
+    missing = []
+    for step, following in zip(marks, marks[1:]):
+        heard = [text for at, text in said if step["at"] <= at < following["at"]]
+        spoken = " ".join(heard)
+        print("%-48s %s" % (step["what"] + ":", " | ".join(heard) if heard else "(nothing)"))
+        for phrase in step["expected"]:
+            if phrase not in spoken:
+                missing.append("%s: %r" % (step["what"], phrase))
+    if missing:
+        print("check-screen-reader: Orca did not say")
+        for what in missing:
+            print("  " + what)
+        return 1
+    print("check-screen-reader: Orca said every expected phrase")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 5 and sys.argv[1] == "walk":
+        walk(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif len(sys.argv) == 4 and sys.argv[1] == "read":
+        sys.exit(read(sys.argv[2], sys.argv[3]))
+    else:
+        sys.exit("usage: check_screen_reader.py walk TIMES_FILE PROGRAM IMAGE | read TIMES_FILE ORCA_LOG")

@@ -1,0 +1,102 @@
+// One open file of the editor's: one descriptor, owned, closed when the File goes. Regular files
+// only, and no open ever waits; positioned reads and writes; what file it is (device and inode);
+// its length; a flush to the disk. Every call that a signal can interrupt is made again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <system_error>
+
+namespace quillmoor {
+
+// Why a file or a read was refused, beside the system's own error numbers.
+enum class FileError {
+  NotARegularFile = 1,  // a FIFO, a device, a socket: never opened, so nothing can block
+  EndsBeforeTheBytes,   // a positioned read runs past the end of the file
+};
+const std::error_category& fileErrorCategory();
+std::error_code make_error_code(FileError error);
+
+// The file an open descriptor stands for, whatever path leads to it now.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The system calls of a File that a fault can fail.
+enum class FileCall { Open, Read, Write, Length, Flush };
+// Asked before each such call, with the file offset it reads or writes at (0 for the others):
+// the error that the call gives instead, as the system would give it, or a cleared code to let
+// it go ahead. EINTR is met as a signal's interruption is: the call is made again. The seam
+// through which tests watch a File's writes and fail or interrupt its calls.
+using FileFaults = std::function<std::error_code(FileCall call, std::int64_t offset)>;
+
+class File {
+ public:
+  enum class Access {
+    Read,
+    ReadWrite,  // an existing file, read and written in place: never created or truncated
+  };
+
+  File() = default;  // no file
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Opens the file at path, closing the one held before only when the open succeeds. Only
+  // regular files open, and the open never waits: a directory gives is_a_directory, a FIFO, a
+  // device or a socket FileError::NotARegularFile, both found before any open and checked again
+  // on the open file. Returns the error, or a cleared code.
+  std::error_code open(const std::string& path, Access access);
+  bool isOpen() const { return m_fd >= 0; }
+  void close();
+
+  // The device and inode of the open file, as they were at the open; zeros when none is open.
+  const FileIdentity& identity() const { return m_identity; }
+
+  // The file's length in bytes now; bad_file_descriptor when none is open.
+  std::error_code length(std::int64_t& bytes) const;
+
+  // Fills `bytes` from the 0-based offset on. FileError::EndsBeforeTheBytes when the file ends
+  // first, the system's error when a read fails; `bytes` then holds nothing to rely on.
+  std::error_code readAt(std::int64_t offset, std::span<std::uint8_t> bytes) const;
+
+  // The whole file from its start into `text`. file_too_large, and `text` untouched, when it
+  // holds more than `limit` bytes.
+  std::error_code readAll(std::size_t limit, std::string& text) const;
+
+  // Writes `bytes` at the 0-based offset of a file opened for writing (ReadWrite); the caller
+  // keeps the offset inside the file.
+  std::error_code writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
+
+  // Flushes what was written to the disk (fsync).
+  std::error_code flush();
+
+  // Cuts the file to `bytes` (a file opened for writing only).
+  std::error_code cut(std::int64_t bytes);
+
+  // The faults asked before each call from now on (nullptr: none); they must outlive the File.
+  // A File moved from another keeps the other's.
+  void setFaults(const FileFaults* faults) { m_faults = faults; }
+
+ private:
+  // Makes the call, again for as long as it is interrupted by a signal (EINTR), after asking the
+  // faults; returns its result, -1 with errno set on failure.
+  template <typename Call>
+  auto retried(FileCall kind, std::int64_t offset, Call call) const;
+
+  int m_fd = -1;
+  Access m_access = Access::Read;
+  FileIdentity m_identity;
+  const FileFaults* m_faults = nullptr;
+};
+
+}  // namespace quillmoor
+
+template <>
+struct std::is_error_code_enum<quillmoor::FileError> : std::true_type {};

@@ -1,0 +1,374 @@
+#include "qt/accessible_widgets.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+#include <map>
+
+namespace quillmoor {
+
+namespace {
+
+// Offsets a reader sends are clamped into the text: Qt's own interfaces do the same.
+int clampOffset(int offset, const QString& text) { return std::clamp(offset, 0, static_cast<int>(text.size())); }
+
+QString textBetween(const QString& text, int startOffset, int endOffset) {
+  if (endOffset < 0 || endOffset > text.size()) endOffset = static_cast<int>(text.size());
+  const int start = clampOffset(startOffset, text);
+  return start >= endOffset ? QString() : text.mid(start, endOffset - start);
+}
+
+// One run over the whole text, with no attributes: a reader that reads run by run reads all
+// of it (Qt 6.4's text box answers [offset, offset), which ends each run one short).
+QString wholeRun(const QString& text, int* startOffset, int* endOffset) {
+  *startOffset = 0;
+  *endOffset = static_cast<int>(text.size());
+  return QString();
+}
+
+// Where the character at `offset` lies in a line of text drawn in `font` from `origin` (the left
+// of the text's first character, in global coordinates) on a line `height` tall.
+QRect characterRectIn(const QString& text, int offset, const QFont& font, QPoint origin, int height) {
+  if (offset < 0 || offset >= text.size()) return {};
+  const QFontMetrics metrics(font);
+  const int left = metrics.horizontalAdvance(text.left(offset));
+  return {origin.x() + left, origin.y(), metrics.horizontalAdvance(text.at(offset)), height};
+}
+
+// A text box: Qt's reading of a QLineEdit (role, name from the model or the buddy label, value,
+// states, text and editing) with the text read whole.
+class TextBoxInterface : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
+ public:
+  explicit TextBoxInterface(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return edit()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (edit()->isReadOnly()) {
+      state.readOnly = true;
+    } else {
+      state.editable = true;
+    }
+    state.selectableText = true;
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // QAccessibleTextInterface
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
+    *startOffset = edit()->selectionStart();
+    *endOffset = edit()->selectionEnd();
+  }
+  int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+  void removeSelection(int selectionIndex) override {
+    if (selectionIndex == 0) edit()->deselect();
+  }
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    if (selectionIndex != 0) return;
+    const QString line = edit()->text();
+    const int start = clampOffset(startOffset, line);
+    edit()->setSelection(start, clampOffset(endOffset, line) - start);
+  }
+  int cursorPosition() const override { return edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+  QString text(int startOffset, int endOffset) const override {
+    return textBetween(edit()->text(), startOffset, endOffset);
+  }
+  int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+  QRect characterRect(int offset) const override {
+    // The caret's place tells where the text is drawn (it may be scrolled).
+    const QString line = edit()->text();
+    const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics(edit()->font());
+    const QPoint origin = edit()->mapToGlobal(
+        QPoint(caret.left() - metrics.horizontalAdvance(line.left(edit()->cursorPosition())), caret.top()));
+    return characterRectIn(line, offset, edit()->font(), origin, caret.height());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int startIndex, int endIndex) override {
+    edit()->setCursorPosition(endIndex);
+    edit()->setCursorPosition(startIndex);
+  }
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    return wholeRun(edit()->text(), startOffset, endOffset);
+  }
+
+  // QAccessibleEditableTextInterface: as the user edits, through the box's own editing, so
+  // that the window model hears of it and its limits apply.
+  void deleteText(int startOffset, int endOffset) override {
+    setSelection(0, startOffset, endOffset);
+    if (edit()->hasSelectedText()) edit()->del();
+  }
+  void insertText(int offset, const QString& inserted) override {
+    edit()->setCursorPosition(offset);
+    edit()->insert(inserted);
+  }
+  void replaceText(int startOffset, int endOffset, const QString& inserted) override {
+    setSelection(0, startOffset, endOffset);
+    edit()->insert(inserted);
+  }
+
+ private:
+  QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// What the parts of a drop-down list's reading below share: they are no objects of their own,
+// lie where the combo box lies, and take no text from a reader.
+class DropDownPart : public QAccessibleInterface {
+ public:
+  explicit DropDownPart(QComboBox* combo) : m_combo(combo) {}
+
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return m_combo.isNull() ? nullptr : m_combo->window()->windowHandle(); }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    return m_combo.isNull() ? QRect() : QRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
+  }
+
+ protected:
+  QPointer<QComboBox> m_combo;
+};
+
+// One entry of a drop-down list: a list item named by the entry's text, in the list of the
+// drop-down list's entries.
+class EntryInterface : public DropDownPart {
+ public:
+  EntryInterface(QComboBox* combo, int row) : DropDownPart(combo), m_row(row) {}
+
+  bool isValid() const override { return !m_combo.isNull() && m_row < m_combo->count(); }
+  // The list of entries: the drop-down list's one child.
+  QAccessibleInterface* parent() const override {
+    QAccessibleInterface* combo = m_combo.isNull() ? nullptr : QAccessible::queryAccessibleInterface(m_combo.data());
+    return combo != nullptr ? combo->child(0) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && isValid() ? m_combo->itemText(m_row) : QString();
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    const bool current = m_combo->currentIndex() == m_row;
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = current;
+    state.focused = current && m_combo->hasFocus();
+    state.invisible = !current;  // the closed list shows the current entry alone
+    return state;
+  }
+
+  int row() const { return m_row; }
+
+ private:
+  int m_row;
+};
+
+// The entries of a drop-down list, as the one child of the drop-down list: each entry the
+// user moves to while the list is closed takes a reader's focus, as the entries of the open
+// list do (the open list reports its own entries), so that each is read.
+class EntryListInterface : public DropDownPart {
+ public:
+  explicit EntryListInterface(QComboBox* combo) : DropDownPart(combo) {}
+  ~EntryListInterface() override {
+    for (const auto& [row, id] : m_entries) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  bool isValid() const override { return !m_combo.isNull(); }
+  QAccessibleInterface* parent() const override {
+    return m_combo.isNull() ? nullptr : QAccessible::queryAccessibleInterface(m_combo.data());
+  }
+  QAccessibleInterface* child(int index) const override {
+    return isValid() && index >= 0 && index < m_combo->count() ? entry(index) : nullptr;
+  }
+  int childCount() const override { return isValid() ? m_combo->count() : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* item = dynamic_cast<const EntryInterface*>(child);
+    return item != nullptr && item->parent() == this && item->isValid() ? item->row() : -1;
+  }
+  QString text(QAccessible::Text) const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::PopupMenu; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = true;  // what is shown of it is the drop-down list's face
+    return state;
+  }
+
+  // Tells a reader that the current entry has the focus, while the combo box has the focus and
+  // its list is closed.
+  void reportCurrentEntry() const {
+    if (!isValid() || !m_combo->hasFocus() || m_combo->view()->isVisible() || m_combo->currentIndex() < 0) return;
+    QAccessibleEvent event(entry(m_combo->currentIndex()), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
+
+ private:
+  // The entry at `row`, made the first time it is asked for and kept while the list is.
+  QAccessibleInterface* entry(int row) const {
+    const auto it = m_entries.find(row);
+    if (it != m_entries.end()) return QAccessible::accessibleInterface(it->second);
+    auto* made = new EntryInterface(m_combo, row);
+    m_entries.emplace(row, QAccessible::registerAccessibleInterface(made));
+    return made;
+  }
+
+  mutable std::map<int, QAccessible::Id> m_entries;
+};
+
+// A drop-down list: named by the model's name or its caption, its current entry its value and
+// its text; its one child is the list of its entries.
+class DropDownListInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit DropDownListInterface(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox), m_entries(new EntryListInterface(combo)) {
+    m_entriesId = QAccessible::registerAccessibleInterface(m_entries);
+    // Made once for the combo box, the first time a reader asks for it, and deleted with it;
+    // the connection goes with the combo box, and finds the interface Qt holds for it then.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
+      if (auto* self = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(combo))) {
+        self->m_entries->reportCurrentEntry();
+      }
+    });
+  }
+  ~DropDownListInterface() override { QAccessible::deleteAccessibleInterface(m_entriesId); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return combo()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    const bool open = combo()->view()->isVisible();
+    state.expanded = open;
+    state.collapsed = !open;
+    return state;
+  }
+
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? m_entries : nullptr; }
+  int indexOfChild(const QAccessibleInterface* child) const override { return child == m_entries ? 0 : -1; }
+
+  QStringList actionNames() const override {
+    return {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()};
+  }
+  void doAction(const QString& actionName) override {
+    if (actionName == QAccessibleActionInterface::showMenuAction() ||
+        actionName == QAccessibleActionInterface::pressAction()) {
+      combo()->showPopup();
+    }
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // QAccessibleTextInterface: the current entry, read only, nothing selected.
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    return textBetween(combo()->currentText(), startOffset, endOffset);
+  }
+  int characterCount() const override { return static_cast<int>(combo()->currentText().size()); }
+  QRect characterRect(int offset) const override {
+    QStyleOptionComboBox option;
+    option.initFrom(combo());
+    const QRect field =
+        combo()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo());
+    return characterRectIn(combo()->currentText(), offset, combo()->font(), combo()->mapToGlobal(field.topLeft()),
+                           field.height());
+  }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    return wholeRun(combo()->currentText(), startOffset, endOffset);
+  }
+
+ private:
+  QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+  EntryListInterface* m_entries;  // owned by Qt's registry of interfaces
+  QAccessible::Id m_entriesId;
+};
+
+QAccessibleInterface* binding(const QString& className, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (className == QLatin1String("QLineEdit")) return new TextBoxInterface(static_cast<QLineEdit*>(object));
+  // Editable combo boxes (none in this program) keep Qt's reading, which covers their edit field.
+  if (className == QLatin1String("QComboBox") && !static_cast<QComboBox*>(object)->isEditable()) {
+    return new DropDownListInterface(static_cast<QComboBox*>(object));
+  }
+  return nullptr;
+}
+
+// Reports the view's current row once the focus has settled on the view.
+class CurrentRowOnFocus : public QObject {
+ public:
+  explicit CurrentRowOnFocus(QAbstractItemView& view) : QObject(&view), m_view(view) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    // Qt tells of the focused view after the view has handled its focus event: the row is told
+    // of after that, from the event loop.
+    if (event->type() == QEvent::FocusIn) {
+      QMetaObject::invokeMethod(this, &CurrentRowOnFocus::report, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void report() {
+    const QModelIndex current = m_view.currentIndex();
+    if (!QAccessible::isActive() || !m_view.hasFocus() || !current.isValid()) return;
+    QAccessibleEvent event(&m_view, QAccessible::Focus);
+    event.setChild(current.row());  // a list's rows are its accessible children, in order
+    QAccessible::updateAccessibility(&event);
+  }
+
+  QAbstractItemView& m_view;
+};
+
+}  // namespace
+
+void installAccessibleWidgets() { QAccessible::installFactory(binding); }
+
+void readCurrentRowOnFocus(QAbstractItemView& view) { view.installEventFilter(new CurrentRowOnFocus(view)); }
+
+}  // namespace quillmoor
