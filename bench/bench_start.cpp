@@ -54,8 +54,8 @@ class Display {
     }
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* error =
-        xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask));
+    xcb_generic_error_t* error = xcb_request_check(
+        m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask));
     if (error != nullptr) {
       std::free(error);
       fail("cannot watch the root window");

@@ -1,10 +1,9 @@
 // Speed and memory of the real window: the main window made and shown as at the start, and made,
-// shown and loaded, each side by side with
-// a bare Qt main window that holds one combo box with the same entries; a load into the shown
-// window beside the same load in the core; the record selector's list opened beside a plain
-// drop-down combo box of the same entries; switching records and saving in a loaded window; the
-// Open ROM dialog made or shown again in an ordinary directory, and a directory of 100,000
-// entries opened in it.
+// shown and loaded, each side by side with a bare Qt main window that holds one combo box with
+// the same entries; a load into the shown window beside the same load in the core; the record
+// selector's list opened beside a plain drop-down combo box of the same entries; switching
+// records and saving in a loaded window; the Open ROM dialog made or shown again in an ordinary
+// directory, and a directory of 100,000 entries opened in it.
 //
 // quillmoor_bench_window [--entries=N] [benchmark flags]   runs the benchmarks; N sizes the
 //                                               big directory (100000 unless told)

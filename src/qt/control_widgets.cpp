@@ -194,11 +194,12 @@ std::vector<Caption> captionsOf(const Window& window) {
   for (const Control* control : window.controls()) {
     const int height = pixels(control->place().height);
     if (control->kind() == ControlKind::Label) {
-      captions.push_back({toQString(static_cast<const Label*>(control)->caption()), pixels(control->place().width), height});
+      captions.push_back(
+          {toQString(static_cast<const Label*>(control)->caption()), pixels(control->place().width), height});
     } else if (control->kind() == ControlKind::CommandButton) {
       // The button's frame takes 8 pixels of its width.
-      captions.push_back(
-          {toQString(static_cast<const CommandButton*>(control)->caption()), pixels(control->place().width) - 8, height});
+      captions.push_back({toQString(static_cast<const CommandButton*>(control)->caption()),
+                          pixels(control->place().width) - 8, height});
     }
   }
   return captions;

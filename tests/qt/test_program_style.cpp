@@ -49,7 +49,9 @@ double largestFittingSize(const Window& window, QFont font) {
   return 6.0;
 }
 
-QImage pixels16(const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage pixels16(const QIcon& icon) {
+  return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 }  // namespace
 
