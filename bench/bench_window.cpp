@@ -139,6 +139,9 @@ void BM_MainWindowShown(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The main window made, shown and loaded. Taking it down again is left out of the time: it
+// closes the image watcher's inotify instance, which waits for the kernel (milliseconds on some
+// machines) and which a session pays once, when the program ends.
 void BM_MainWindowShownAndLoaded(benchmark::State& state) {
   workspace();
   {
@@ -148,11 +151,12 @@ void BM_MainWindowShownAndLoaded(benchmark::State& state) {
   }
   QApplication::processEvents();
   for (auto _ : state) {
-    {
-      testing::RunningEditor editor(workspace().programDir.string());
-      showAndLoad(editor);
-    }
+    auto editor = std::make_unique<testing::RunningEditor>(workspace().programDir.string());
+    showAndLoad(*editor);
+    state.PauseTiming();
+    editor.reset();
     QApplication::processEvents();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_MainWindowShownAndLoaded)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
