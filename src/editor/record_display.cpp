@@ -79,14 +79,12 @@ void showRecordAgain(MainWindow& window, const OpenImage& image, MessageBoxes& m
   const std::optional<Record> shown = window.shownRecord();
   const std::optional<Record> record = readShown(window, image, messages);
   if (!record || (shown && *record == *shown)) return;
-  const int directionByte = [] {
-    for (const RecordByte& byte : kRecordLayout) {
-      if (tellsUnknownCode(byte.form)) return byte.k;
-    }
-    return 0;
-  }();
-  const bool directionChanged = !shown || shown->value(directionByte) != record->value(directionByte);
-  fill(window, *record, window.recordSelector.position(), directionChanged, messages);
+  // A code that has no entry is told again only when it is a new code.
+  bool codeChanged = !shown;
+  for (const RecordByte& byte : kRecordLayout) {
+    if (tellsUnknownCode(byte.form) && shown && shown->value(byte.k) != record->value(byte.k)) codeChanged = true;
+  }
+  fill(window, *record, window.recordSelector.position(), codeChanged, messages);
 }
 
 bool hasPendingEdit(const MainWindow& window) {

@@ -1,7 +1,6 @@
 #include "platform/posix_file_system.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +9,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "image/file.h"
+
 namespace quillmoor {
 
 namespace {
-
-bool isAtOrUnder(std::string_view path, std::string_view root) {
-  return path == root || (path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/');
-}
 
 bool isPseudoType(std::string_view type) {
   static constexpr std::array<std::string_view, 19> kPseudo = {
@@ -92,17 +89,11 @@ std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
 }
 
 std::vector<std::string> PosixFileSystem::drives() {
-  const int fd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {"/"};
+  // The table's length reads as 0 until it is read; readAll reads on to its end.
+  constexpr std::size_t kMostMountTableBytes = 16 * 1024 * 1024;
+  File mounts;
   std::string table;
-  char buffer[16384];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    table.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
+  if (mounts.open("/proc/self/mounts", File::Access::Read) || mounts.readAll(kMostMountTableBytes, table)) return {"/"};
   return chooseDrives(parseMounts(table),
                       [](const std::string& point) { return ::access(point.c_str(), R_OK | X_OK) == 0; });
 }

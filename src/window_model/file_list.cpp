@@ -23,16 +23,19 @@ void FileList::setDirectory(std::string_view directoryPath) {
   showFiles(target, listDirectory(m_fileSystem, target).files);
 }
 
+std::vector<std::string> FileList::matching(const std::vector<std::string>& listedFiles) const {
+  return shownNames(listedFiles, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
+}
+
 void FileList::showFiles(std::string_view directoryPath, const std::vector<std::string>& listedFiles) {
-  m_files = shownNames(listedFiles, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
+  m_files = matching(listedFiles);
   m_directory = normalizeDirectory(m_directory, directoryPath);
   m_selected = -1;
   notify(Property::Entries);
 }
 
 void FileList::refreshFiles(const std::vector<std::string>& listedFiles) {
-  std::vector<std::string> files =
-      shownNames(listedFiles, [this](const std::string& file) { return matchesPattern(file, m_pattern); });
+  std::vector<std::string> files = matching(listedFiles);
   if (files == m_files) return;
   const std::string selected = fileName();
   m_files = std::move(files);

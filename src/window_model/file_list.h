@@ -65,6 +65,9 @@ class FileList : public Control {
   Handler onDblClick;
 
  private:
+  // The listed files that the list shows: not hidden, matching the pattern, sorted.
+  std::vector<std::string> matching(const std::vector<std::string>& listedFiles) const;
+
   FileSystem& m_fileSystem;
   std::string m_pattern;
   std::string m_directory;

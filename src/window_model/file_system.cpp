@@ -4,13 +4,9 @@
 
 namespace quillmoor {
 
-namespace {
-
 bool isAtOrUnder(std::string_view path, std::string_view root) {
   return path == root || (path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/');
 }
-
-}  // namespace
 
 std::string driveOfPath(const std::vector<std::string>& drives, std::string_view path) {
   std::string best;

@@ -27,6 +27,10 @@ class FileSystem {
   virtual std::error_code list(const std::string& path, DirectoryListing& listing) = 0;
 };
 
+// Whether the path is the root or lies under it, by whole components ("/run/media" is under
+// "/run", "/runner" is not).
+bool isAtOrUnder(std::string_view path, std::string_view root);
+
 // The longest drive that is a whole-component prefix of the path ("/media/usb" holds
 // "/media/usb" and "/media/usb/a", not "/media/usb2"); "/" holds every absolute path. Empty
 // when no drive holds it.
