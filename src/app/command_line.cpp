@@ -93,7 +93,7 @@ std::string helpText(const std::string& programDirectory) {
          "  --             end of the options: what follows is the image, even if it starts with '-'\n"
          "\n"
          "Sprite names are read from " +
-         programDirectory + "/" + kNamesFileName +
+         namesFilePath(programDirectory) +
          ".\n"
          "Exit status: 0 when all went well, 1 when no display can be opened or this help cannot be\n"
          "written, 2 for a wrong command line, 128 plus the signal's number when SIGTERM, SIGINT or\n"

@@ -76,7 +76,7 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
     m_messages.tell("Invalid file!");
     return;
   }
-  auto prepared = prepare(m_programDirectory + "/" + kNamesFileName, directory + "/" + fileName);
+  auto prepared = prepare(namesFilePath(m_programDirectory), directory + "/" + fileName);
   if (auto* failure = std::get_if<Failure>(&prepared)) {
     m_messages.tell(*failure);
     return;
@@ -95,7 +95,7 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
 namespace quillmoor {
 
 std::optional<std::string> ImageLoader::loadReplacement(bool showAgain) {
-  auto prepared = prepare(m_programDirectory + "/" + kNamesFileName, m_image.path());
+  auto prepared = prepare(namesFilePath(m_programDirectory), m_image.path());
   if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
   PreparedLoad& load = std::get<PreparedLoad>(prepared);
   m_image.replace(std::move(load.path), std::move(load.file));

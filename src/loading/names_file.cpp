@@ -7,6 +7,8 @@
 
 namespace quillmoor {
 
+std::string namesFilePath(const std::string& programDirectory) { return programDirectory + "/" + kNamesFileName; }
+
 std::string decodeNameLine(std::string_view raw) {
   return isValidUtf8(raw) ? std::string(raw) : windows1252ToUtf8(raw);
 }

@@ -14,6 +14,9 @@ inline constexpr const char* kNamesFileName = "outside.txt";
 inline constexpr std::size_t kNamesFileMaxBytes = 256 * 1024;
 inline constexpr std::size_t kNameMaxCharacters = 255;
 
+// Where the sprite names are read from: the names file beside the program.
+std::string namesFilePath(const std::string& programDirectory);
+
 // The line as UTF-8: unchanged when it is valid UTF-8, otherwise read as Windows-1252.
 std::string decodeNameLine(std::string_view raw);
 
