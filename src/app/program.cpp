@@ -5,8 +5,10 @@
 
 namespace quillmoor {
 
-Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory)
+Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory,
+                 const FileFaults* saveFaults)
     : m_messages(messages),
+      image(saveFaults),
       loader(image, mainWindow, messages, std::move(programDirectory)),
       follower(image, mainWindow, loader, messages),
       m_guard([this](Handler handler) -> Handler {

@@ -27,8 +27,10 @@ class Program {
 
  public:
   // programDirectory: the directory that holds the running program, where the sprite-name
-  // file lies.
-  Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory);
+  // file lies. saveFaults: asked before each call of a save's file (see OpenImage), nullptr for
+  // none.
+  Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory,
+          const FileFaults* saveFaults = nullptr);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

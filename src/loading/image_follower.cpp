@@ -37,10 +37,8 @@ void ImageFollower::imageMayHaveChanged() {
   }
   const bool pendingEdit = hasPendingEdit(m_window);
   if (now.identity() == m_image.identity()) {
-    std::int64_t length = 0;
-    if (now.length(length) || length < kMinimumImageSize) {
-      tellOnce(path + " is now shorter than the entity table (" + std::to_string(kMinimumImageSize) +
-               " bytes): another program cut it." + kShownStays);
+    if (const std::optional<std::string> tooShort = tooShortForTheTable(path, now.lengthAtOpen())) {
+      tellOnce(*tooShort + kShownStays);
       return;
     }
     m_told.clear();

@@ -14,7 +14,6 @@ namespace quillmoor {
 
 namespace {
 
-// Everything a load has read, before anything of the editor's state is changed.
 // What a load has opened and read, before anything of the editor's state is changed; the image
 // closes again with it when the load fails.
 struct PreparedLoad {
@@ -32,10 +31,8 @@ std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const 
   if (const std::error_code error = load.file.open(path, File::Access::Read)) {
     return Failure(path + " cannot be opened for reading: " + error.message() + ".");
   }
-  std::int64_t size = 0;
-  if (load.file.length(size) || size < kMinimumImageSize) {
-    return Failure(path + " is too short to be an image: it holds " + std::to_string(size) +
-                   " bytes, and the entity table needs " + std::to_string(kMinimumImageSize) + ".");
+  if (const std::optional<std::string> tooShort = tooShortForTheTable(path, load.file.lengthAtOpen())) {
+    return Failure(*tooShort);
   }
 
   auto names = readNamesFile(namesPath);

@@ -38,7 +38,6 @@ class ImageLoader {
   // The lines of the names file of the last load that went through, at index 1..928; empty
   // texts before the first.
   const std::vector<std::string>& spriteNames() const { return m_spriteNames; }
-  const std::string& programDirectory() const { return m_programDirectory; }
 
  private:
   OpenImage& m_image;

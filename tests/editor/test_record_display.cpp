@@ -239,7 +239,8 @@ TEST(RecordDisplay, ARecordCutOffByTheEndOfTheFileShowsNoRecordAndCannotBeSaved)
     // The file is whole again; a save now has no record to write.
     writeFile(h.imagePath(), image);
     h.save();
-    EXPECT_EQ(h.messages.shown.size(), 1u);
+    ASSERT_EQ(h.messages.shown.size(), 2u);
+    EXPECT_EQ(h.messages.shown[1].text, "No record is shown, so nothing was saved.");
     EXPECT_TRUE(sameBytes(image, readImage(h.imagePath())));
     h.show(200);
     EXPECT_EQ(h.window.offsetBox.text(), offsetTextOf(200)) << "shown again once it can be read";

@@ -144,18 +144,21 @@ TEST_F(FollowTest, TroubleIsToldOnceWhatIsShownStaysAndSavesRefuse) {
       {"cut short in place",
        [](const auto& path, const auto&) { std::filesystem::resize_file(path, 2000); },
        {},
-       p + " is now shorter than the entity table (1045668 bytes): another program cut it." + stays,
-       p + " is now shorter than the entity table (1045668 bytes). Nothing was saved."},
+       p + " is too short to hold the entity table: it holds 2000 bytes, and the table ends at byte 1045668." + stays,
+       p + " is too short to hold the entity table: it holds 2000 bytes, and the table ends at byte 1045668. Nothing "
+           "was saved."},
       {"replaced by a file too short", [](const auto& path, const auto& bytes) { replaceFile(path, bytes); },
        std::vector<std::uint8_t>(100, 0),
        p + " was replaced by a file that cannot be loaded. " + p +
-           " is too short to be an image: it holds 100 bytes, and the entity table needs 1045668." + stays,
-       p + " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again."},
+           " is too short to hold the entity table: it holds 100 bytes, and the table ends at byte 1045668." + stays,
+       p + " is too short to hold the entity table: it holds 100 bytes, and the table ends at byte 1045668. Nothing "
+           "was saved."},
       {"replaced by a file with a sprite that names no line",
        [](const auto& path, const auto& bytes) { replaceFile(path, bytes); }, badSprite,
        p + " was replaced by a file that cannot be loaded. The record at offset " + offsetTextOf(3) + " of " + p +
            " has sprite number 927, outside -1 to 926. The image was not loaded." + stays,
-       p + " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again."},
+       p + " was replaced by a file that cannot be loaded. The record at offset " + offsetTextOf(3) + " of " + p +
+           " has sprite number 927, outside -1 to 926. The image was not loaded. Nothing was saved."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
@@ -192,7 +195,7 @@ TEST_F(FollowTest, ARecordThatBecomesBadIsToldOnceAsAPickWouldTellIt) {
   std::filesystem::resize_file(h.imagePath(), at(kShown, 9));  // the record cut in two
   h.program.imageChangedOnDisk();
   ASSERT_EQ(h.messages.shown.size(), 2u);
-  EXPECT_NE(h.messages.shown[1].text.find("is now shorter than the entity table"), std::string::npos);
+  EXPECT_NE(h.messages.shown[1].text.find("is too short to hold the entity table"), std::string::npos);
 }
 
 TEST(FollowBeforeALoad, DoesNothing) {

@@ -28,7 +28,7 @@ MessageAnswer WatchedMessages::show(const MessageRequest& request) {
 }
 
 EditorHarness::EditorHarness(const std::optional<std::string>& names)
-    : program(messages, fileSystem, random, programDir.string()),
+    : program(messages, fileSystem, random, programDir.string(), &faults),
       window(program.mainWindow),
       m_descriptorsAtStart(openDescriptors()) {
   if (names) writeText(namesPath(), *names);

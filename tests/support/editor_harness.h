@@ -47,6 +47,9 @@ class EditorHarness : public EditorFiles {
   WatchedMessages messages;
   PosixFileSystem fileSystem;
   QueuedRandom random;
+  // Asked before each call of a save's file: through it a test watches the writes and fails or
+  // interrupts any call. Empty: none.
+  FileFaults faults;
   Program program;
   MainWindow& window;
 
