@@ -16,13 +16,14 @@
 namespace quillmoor {
 
 int runEditor(int argc, char* argv[], const FileFaults* saveFaults, const std::function<void(Program&)>& started) {
-  // First of all, before the display's and the font configuration's threads start.
-  blockEndingSignals();
   const std::string programDirectory = runningProgramDirectory();
   const CommandLine commandLine = parseCommandLine(argc, argv);
   if (commandLine.request != CommandLine::Request::Start) {
     return answerCommandLine(commandLine, programDirectory, std::cout, std::cerr);
   }
+  // Before the display's and the font configuration's threads start, so that every thread
+  // keeps them blocked.
+  blockEndingSignals();
   const std::unique_ptr<QApplication> application = openDisplay();
   QtMessageBoxes messages;
   PosixFileSystem fileSystem;

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "editor/record_display.h"
 #include "editor/save.h"
 #include "editor_harness.h"
 #include "image/open_image.h"
@@ -341,6 +344,22 @@ TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
   }
 }
 
+// After a save, what the save wrote is no edit any more; an edit in a box whose byte it did not
+// write is.
+TEST_F(SaveTest, AnEditTheSaveDidNotWriteStaysPending) {
+  h.show(kPerson);
+  h.edit(h.window.moveNumber, "99");
+  put(h.window.itemNumber, "77");  // with the lock off, then on again: a Person's +14 is not written
+  ASSERT_TRUE(hasPendingEdit(h.window));
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(hasPendingEdit(h.window)) << "the item number is still the user's";
+  EXPECT_EQ(h.window.shownRecord()->value(5), 99);
+  EXPECT_EQ(h.window.shownRecord()->value(14), 40);
+  put(h.window.itemNumber, "40");
+  EXPECT_FALSE(hasPendingEdit(h.window)) << "the move number as saved, the item number as shown";
+}
+
 TEST_F(SaveTest, ASelectorWithNoEntryWritesTheRecordsOwnByteBack) {
   // A save of an Object facing Left first, whose codes must not carry over to the next save.
   h.show(kObject);
@@ -414,6 +433,33 @@ TEST(SaveBeforeALoad, WritesNothing) {
   saveRecord(h.window, h.program.image, h.messages, [] { return std::optional<std::string>(); });
   EXPECT_EQ(h.filesOpen(), 0u);
   EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"No record is shown, so nothing was saved."});
+}
+
+// The smallest image that holds the table ends with record 1581's last byte: it loads, and that
+// record saves whole, to the last byte, without the file growing; one byte less is no image.
+TEST(SaveTheSmallestImage, ItsLastRecordSavesByteExact) {
+  EditorHarness h;
+  const std::vector<std::uint8_t> smallest = makeImage(0);
+  ASSERT_EQ(static_cast<std::int64_t>(smallest.size()), 1045668);
+  h.loadImage(smallest);
+  ASSERT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  h.setLock(false);
+  h.show(kRecordCount - 1);
+  h.edit(h.window.moveNumber, "201");
+  h.edit(h.window.itemData3, "EE");  // byte +17, the image's last
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  std::vector<std::uint8_t> expected = smallest;
+  expected[at(kRecordCount - 1, 5)] = 201;
+  expected.back() = 0xEE;
+  EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath())));
+
+  writeFile(h.imagePath("short.sfc"), std::vector<std::uint8_t>(smallest.begin(), smallest.end() - 1));
+  h.open("short.sfc");
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath("short.sfc").string() +
+                                                         " is too short to hold the entity table: it holds 1045667 "
+                                                         "bytes, and the table ends at byte 1045668."});
+  EXPECT_EQ(h.program.image.path(), h.imagePath().string()) << "the image loaded before stays";
 }
 
 struct BrokenImage {
@@ -727,6 +773,147 @@ TEST_F(SaveOverAnotherProgram, AChangeToAByteTheSaveDoesNotWriteIsNoConflict) {
   expected[at(kPerson, 14)] = 0x78;
   expected[at(kPerson, 16)] = 0x79;
   EXPECT_TRUE(sameBytes(expected, image())) << "the other program's bytes stay";
+}
+
+// The user edits the move number of the Person record; another program changes its byte +12
+// from 33 to 44, so that the save asks. While that first question is up, the other program acts
+// again.
+class ChangeWhileAsked : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+  // The editor in that state, afresh.
+  void start() {
+    h = std::make_unique<EditorHarness>();
+    h->loadImage(saveImage());
+    h->show(kPerson);
+    h->edit(h->window.moveNumber, "99");
+    writeInPlace(h->imagePath(), at(kPerson, 12), {0x44});
+  }
+  // Saves with the answers given; `whileAsked` runs while the first question is up. Returns the
+  // texts of every box shown.
+  std::vector<std::string> saveAnswering(std::deque<MessageAnswer> answers, const std::function<void()>& whileAsked) {
+    h->messages.shown.clear();
+    h->messages.answers = std::move(answers);
+    bool first = true;
+    h->messages.onShow = [&](const MessageRequest&) {
+      if (std::exchange(first, false)) whileAsked();
+    };
+    h->save();
+    h->messages.onShow = {};
+    return h->messages.texts();
+  }
+  std::string path() const { return h->imagePath().string(); }
+  std::vector<std::uint8_t> image() const { return readImage(h->imagePath()); }
+  // The image as the other program left it before the question: +12 changed.
+  static std::vector<std::uint8_t> theirs() {
+    std::vector<std::uint8_t> bytes = saveImage();
+    bytes[at(kPerson, 12)] = 0x44;
+    return bytes;
+  }
+  // The boxes' record written: the image with the move number the user typed.
+  static std::vector<std::uint8_t> edited() {
+    std::vector<std::uint8_t> bytes = saveImage();
+    bytes[at(kPerson, 5)] = 99;
+    return bytes;
+  }
+  std::string firstQuestion() const {
+    return "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " + path() +
+           " after it was shown here:\nText Pointer, byte +12: 33 when shown, now 44\n"
+           "Write the values in the boxes over these changes?";
+  }
+
+  std::unique_ptr<EditorHarness> h;
+};
+
+TEST_F(ChangeWhileAsked, AChangeMadeWhileTheQuestionIsUpIsAskedAboutBeforeAnythingIsWritten) {
+  const auto changeAgain = [this] { writeInPlace(h->imagePath(), at(kPerson, 11), {0x55}); };
+  const auto second = [this] {
+    return "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " + path() +
+           " since the last question:\nText Pointer, byte +11: 32 when asked, now 55\n"
+           "Write the values in the boxes over these changes?";
+  };
+  std::vector<std::uint8_t> bothChanges = theirs();
+  bothChanges[at(kPerson, 11)] = 0x55;
+  {
+    SCOPED_TRACE("No: nothing written, nothing asked again");
+    EXPECT_EQ(saveAnswering({MessageAnswer::No}, changeAgain), std::vector<std::string>{firstQuestion()});
+    EXPECT_TRUE(sameBytes(bothChanges, image()));
+  }
+  {
+    SCOPED_TRACE("Yes, then No: nothing written");
+    start();
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::No}, changeAgain),
+              (std::vector<std::string>{firstQuestion(), second()}));
+    EXPECT_TRUE(sameBytes(bothChanges, image()));
+  }
+  {
+    SCOPED_TRACE("Yes, then Yes: the boxes written over both changes");
+    start();
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::Yes}, changeAgain),
+              (std::vector<std::string>{firstQuestion(), second()}));
+    EXPECT_TRUE(sameBytes(edited(), image()));
+  }
+}
+
+TEST_F(ChangeWhileAsked, AFileRenamedOverTheImageWhileTheQuestionIsUpIsFollowedAndAskedAbout) {
+  std::vector<std::uint8_t> renamed = theirs();
+  renamed[at(kPerson, 10)] = 0x66;  // the new file's own change
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
+    start();
+    const std::filesystem::path oldFile = h->romDir / "old.sfc";
+    const auto renameOver = [&] {
+      std::filesystem::create_hard_link(h->imagePath(), oldFile);  // to read the file that was the image
+      replaceFile(h->imagePath(), renamed);
+    };
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes, answer}, renameOver),
+              (std::vector<std::string>{firstQuestion(), path() +
+                                                             " was replaced by another file since the last question. "
+                                                             "Its record at offset " +
+                                                             offsetTextOf(kPerson) +
+                                                             " differs:\nText Pointer, byte +10: 31 when asked, now "
+                                                             "66\nWrite the values in the boxes into the new file?"}));
+    EXPECT_TRUE(sameBytes(theirs(), readImage(oldFile))) << "the file that was the image is not written";
+    File atThePath;
+    ASSERT_FALSE(atThePath.open(path(), File::Access::Read));
+    EXPECT_EQ(h->program.image.identity(), atThePath.identity()) << "the new file is the image now";
+    EXPECT_TRUE(sameBytes(answer == MessageAnswer::Yes ? edited() : renamed, image()));
+  }
+}
+
+TEST_F(ChangeWhileAsked, AnImageDeletedOrCutWhileTheQuestionIsUpIsNotWritten) {
+  const struct {
+    const char* edge;
+    std::int64_t cutTo;  // -1: deleted
+    std::string told;    // after the path
+  } cases[] = {
+      {"deleted", -1, " cannot be opened for writing: No such file or directory. Nothing was saved."},
+      {"cut below the table", kMinimumImageSize - 1,
+       " is too short to hold the entity table: it holds 1045667 bytes, and the table ends at byte 1045668. "
+       "Nothing was saved."},
+      {"cut inside the record", static_cast<std::int64_t>(at(kPerson, 7)),
+       " is too short to hold the entity table: it holds " + std::to_string(at(kPerson, 7)) +
+           " bytes, and the table ends at byte 1045668. Nothing was saved."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    start();
+    const auto act = [&] {
+      if (c.cutTo < 0) {
+        std::filesystem::remove(h->imagePath());
+      } else {
+        std::filesystem::resize_file(h->imagePath(), static_cast<std::uintmax_t>(c.cutTo));
+      }
+    };
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes}, act), (std::vector<std::string>{firstQuestion(), path() + c.told}));
+    if (c.cutTo < 0) {
+      EXPECT_FALSE(std::filesystem::exists(h->imagePath())) << "not created again";
+    } else {
+      std::vector<std::uint8_t> cut = theirs();
+      cut.resize(static_cast<std::size_t>(c.cutTo));
+      EXPECT_TRUE(sameBytes(cut, image())) << "neither written nor grown";
+    }
+  }
 }
 
 // Two editors on one image, each with its own record shown: each saves without a question; when

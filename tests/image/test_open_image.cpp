@@ -95,11 +95,11 @@ class Commit : public ::testing::Test {
   }
   // The image with bytes +k of the record from `after`.
   std::vector<std::uint8_t> written(const std::vector<int>& bytes) const {
-    std::vector<std::uint8_t> image = original;
+    std::vector<std::uint8_t> expected = original;
     for (const int k : bytes) {
-      image[static_cast<std::size_t>(byteOffset(recordOffset(kRecord), k))] = after[static_cast<std::size_t>(k - 1)];
+      expected[static_cast<std::size_t>(at(k))] = after[static_cast<std::size_t>(k - 1)];
     }
-    return image;
+    return expected;
   }
   static std::int64_t at(int k) { return byteOffset(recordOffset(kRecord), k); }
 
