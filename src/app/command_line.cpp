@@ -96,8 +96,8 @@ std::string helpText(const std::string& programDirectory) {
          namesFilePath(programDirectory) +
          ".\n"
          "Exit status: 0 when all went well, 1 when no display can be opened or this help cannot be\n"
-         "written, 2 for a wrong command line, 128 plus the signal's number when SIGTERM, SIGINT or\n"
-         "SIGHUP ended the editor.\n";
+         "written, 2 for a wrong command line, 128 plus the signal's number when SIGTERM, SIGINT,\n"
+         "SIGHUP or SIGQUIT ended the editor.\n";
 }
 
 std::string versionText() {

@@ -63,7 +63,7 @@ class Program {
   // it (ImageFollower). The watcher is told the path to watch again afterwards.
   void imageChangedOnDisk();
 
-  // A signal asked the program to end (SIGTERM, SIGINT, SIGHUP): it ends as Quit ends it, without
+  // A signal asked the program to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT): it ends as Quit ends it, without
   // the question; the exit status is 128 plus the signal's number.
   void endBySignal(int signal);
   // The status the program exits with: 0, or what endBySignal set.
