@@ -3,8 +3,6 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 namespace quillmoor {
 
 namespace {
@@ -39,11 +37,9 @@ EndingSignalQueue::~EndingSignalQueue() {
 
 int EndingSignalQueue::take() {
   if (m_fd < 0) return 0;
+  // The descriptor never waits, so no signal interrupts the read.
   signalfd_siginfo info{};
-  ssize_t got = 0;
-  do {
-    got = ::read(m_fd, &info, sizeof info);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = ::read(m_fd, &info, sizeof info);
   return got == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
 }
 
