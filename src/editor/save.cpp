@@ -77,27 +77,27 @@ std::string bytesOf(ByteRun run) {
 // What became of the bytes written before a commit stopped.
 std::string whatWasPutBack(const CommitOutcome& outcome) {
   if (outcome.bytesWrittenBefore == 0) return "Nothing was saved.";
-  const std::string written = outcome.bytesWrittenBefore == 1
-                                  ? "The 1 byte written before it was"
-                                  : "The " + std::to_string(outcome.bytesWrittenBefore) + " bytes written before it were";
+  const std::string written = outcome.bytesWrittenBefore == 1 ? "The 1 byte written before it was"
+                                                              : "The " + std::to_string(outcome.bytesWrittenBefore) +
+                                                                    " bytes written before it were";
   return written + (outcome.putBack ? " put back: the record is as it was."
                                     : " not all put back: the record may hold some of the new values.");
 }
 
 // What the user is told of a commit that did not go through, or whose flush failed.
 std::string toldOf(const CommitOutcome& outcome, std::int32_t offset, const std::string& record,
-                                  const std::string& path) {
+                   const std::string& path) {
   switch (outcome.ending) {
     case CommitOutcome::Ending::Written:
-      return "The " + record + " was written to " + path + ", but it could not be flushed to the disk: " +
-             outcome.error.message() + ". It may not be saved.";
+      return "The " + record + " was written to " + path +
+             ", but it could not be flushed to the disk: " + outcome.error.message() + ". It may not be saved.";
     case CommitOutcome::Ending::WriteFailed:
       return bytesOf(outcome.run) + " of the " + record + " could not be written to " + path + ": " +
              outcome.error.message() + ". " + whatWasPutBack(outcome);
     case CommitOutcome::Ending::CutShort:
       if (outcome.error) {
-        return "The length of " + path + " could not be read while the " + record + " was being saved: " +
-               outcome.error.message() + ". " + whatWasPutBack(outcome);
+        return "The length of " + path + " could not be read while the " + record +
+               " was being saved: " + outcome.error.message() + ". " + whatWasPutBack(outcome);
       }
       if (outcome.lengthNow <= offset) {
         return path + " was cut short by another program while the " + record + " was being saved: it holds " +
@@ -168,7 +168,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
       return;
     }
     const RecordBytes after = draft.appliedTo(Record(offset, now), bytes).encode();
-    const std::vector<std::string> changes = changesToUndo(window, seen, now, after, bytes, offset, asked ? "when asked" : "when shown");
+    const std::vector<std::string> changes =
+        changesToUndo(window, seen, now, after, bytes, offset, asked ? "when asked" : "when shown");
 
     if (!replaced && changes.empty()) {
       const CommitOutcome outcome = writer.commit(offset, now, after, bytes);
@@ -184,7 +185,7 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
     if (replaced) {
       question = image.path() + " was replaced by another file " +
                  (asked ? "since the last question" : "after the record was shown here") + ". Its " + record() +
-                 (changes.empty() ? " holds what was shown.\n" : " differs:\n");
+                 (changes.empty() ? " holds the same values.\n" : " differs:\n");
     } else {
       question = "Another program changed the " + record() + " of " + image.path() + " " +
                  (asked ? "since the last question" : "after it was shown here") + ":\n";

@@ -161,8 +161,9 @@ std::error_code File::readAll(std::size_t limit, std::string& text) const {
   std::size_t done = 0;
   while (done < read.size()) {
     const auto at = static_cast<std::int64_t>(done);
-    const ssize_t got = retried(
-        FileCall::Read, at, [&] { return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(at)); });
+    const ssize_t got = retried(FileCall::Read, at, [&] {
+      return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(at));
+    });
     if (got < 0) return lastError();
     if (got == 0) break;
     done += static_cast<std::size_t>(got);

@@ -61,8 +61,8 @@ std::error_code ImageWriter::readRecord(std::int32_t offset, RecordBytes& bytes)
 
 std::error_code ImageWriter::writeRun(std::int32_t offset, const RecordBytes& bytes, ByteRun run) {
   const auto from = static_cast<std::size_t>(run.first - 1);
-  return m_file.writeAt(byteOffset(offset, run.first),
-                        std::span<const std::uint8_t>(bytes).subspan(from, static_cast<std::size_t>(run.last - run.first + 1)));
+  return m_file.writeAt(byteOffset(offset, run.first), std::span<const std::uint8_t>(bytes).subspan(
+                                                           from, static_cast<std::size_t>(run.last - run.first + 1)));
 }
 
 CommitOutcome ImageWriter::commit(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,

@@ -35,7 +35,6 @@ class Record {
   static std::size_t slotOf(int k);
 
  private:
-
   std::int32_t m_offset;
   std::array<int, kRecordSize> m_values{};  // by byte +k at index k - 1
 };

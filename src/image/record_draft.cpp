@@ -14,7 +14,9 @@ RecordDraft::RecordDraft(const Record& shown) {
   for (const RecordByte& byte : kRecordLayout) m_values[Record::slotOf(byte.k)] = shownAs(shown, byte.k);
 }
 
-void RecordDraft::setText(int k, std::string_view text) { m_values[Record::slotOf(k)] = numberIn(recordByte(k).form, text); }
+void RecordDraft::setText(int k, std::string_view text) {
+  m_values[Record::slotOf(k)] = numberIn(recordByte(k).form, text);
+}
 
 void RecordDraft::setPosition(int k, int position) {
   const std::span<const int> codes = codesOf(recordByte(k).form);

@@ -240,7 +240,8 @@ TEST(RecordDisplay, EachTypeAndDirectionCodeShowsItsEntry) {
     h.window.directionSelector.userPick(position);
     if (position < 3) h.window.typeSelector.userPick(position);
     h.save();
-    const std::vector<std::uint8_t> saved = readBytesAt(h.imagePath(), static_cast<std::int64_t>(model::byteAt(256, 1)), 4);
+    const std::vector<std::uint8_t> saved =
+        readBytesAt(h.imagePath(), static_cast<std::int64_t>(model::byteAt(256, 1)), 4);
     EXPECT_EQ(saved[3], model::kDirectionCodes[position]) << directions[static_cast<std::size_t>(position)];
     if (position < 3) {
       EXPECT_EQ(saved[0], position + 1) << types[static_cast<std::size_t>(position)];

@@ -486,7 +486,9 @@ std::string replacedByOtherImage(const std::filesystem::path& path) {
 const BrokenImage kBroken[] = {
     {"Removed", false, [](const std::filesystem::path& p) { std::filesystem::remove(p); },
      [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; },
-     [](const std::string& p) { return p + " cannot be opened for writing: No such file or directory. Nothing was saved."; }},
+     [](const std::string& p) {
+       return p + " cannot be opened for writing: No such file or directory. Nothing was saved.";
+     }},
     {"ReplacedByAShortFile", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
@@ -496,8 +498,9 @@ const BrokenImage kBroken[] = {
        EXPECT_TRUE(sameBytes(std::vector<std::uint8_t>(1000, 0x42), readFile(p))) << "neither written nor grown";
      },
      [](const std::string& p) {
-       return p + " is too short to hold the entity table: it holds 1000 bytes, and the table ends at byte 1045668. "
-                  "Nothing was saved.";
+       return p +
+              " is too short to hold the entity table: it holds 1000 bytes, and the table ends at byte 1045668. "
+              "Nothing was saved.";
      }},
     {"AnotherImageRenamedOverIt", false,
      [](const std::filesystem::path& p) {
@@ -510,8 +513,9 @@ const BrokenImage kBroken[] = {
     {"TruncatedInPlace", false, [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
      [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); },
      [](const std::string& p) {
-       return p + " is too short to hold the entity table: it holds 1045667 bytes, and the table ends at byte "
-                  "1045668. Nothing was saved.";
+       return p +
+              " is too short to hold the entity table: it holds 1045667 bytes, and the table ends at byte "
+              "1045668. Nothing was saved.";
      }},
     {"MadeADirectory", false,
      [](const std::filesystem::path& p) {
@@ -526,7 +530,9 @@ const BrokenImage kBroken[] = {
        ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_fifo(p)); },
-     [](const std::string& p) { return p + " cannot be opened for writing: it is not a regular file. Nothing was saved."; }},
+     [](const std::string& p) {
+       return p + " cannot be opened for writing: it is not a regular file. Nothing was saved.";
+     }},
     {"MadeReadOnly", true,
      [](const std::filesystem::path& p) { std::filesystem::permissions(p, std::filesystem::perms::owner_read); },
      [](const std::filesystem::path& p) {
@@ -631,10 +637,10 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
     failWrites(static_cast<int>(failing), static_cast<int>(failing));
     h.save();
     EXPECT_TRUE(sameBytes(original, image())) << "the record is as it was";
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{std::string(runs[failing - 1].run) +
-                                                           " of the record at offset " + offsetTextOf(kObject) +
-                                                           " could not be written to " + h.imagePath().string() +
-                                                           ": No space left on device. " + runs[failing - 1].tail});
+    EXPECT_EQ(h.messages.texts(),
+              std::vector<std::string>{std::string(runs[failing - 1].run) + " of the record at offset " +
+                                       offsetTextOf(kObject) + " could not be written to " + h.imagePath().string() +
+                                       ": No space left on device. " + runs[failing - 1].tail});
     EXPECT_EQ(h.filesOpen(), 1u);
   }
   h.faults = {};
@@ -982,7 +988,8 @@ TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsNeverGrownAndTheUserTo
     std::uintmax_t cutTo;
     std::string tail;
   } cases[] = {
-      {"cut far before the record", 1000, "it holds 1000 bytes now, which end before the record. Nothing more was written."},
+      {"cut far before the record", 1000,
+       "it holds 1000 bytes now, which end before the record. Nothing more was written."},
       {"cut inside the record", at(kObject, 9),
        "it holds " + std::to_string(at(kObject, 9)) +
            " bytes now, and the rest of the record was not written, which would have made it longer again. The 7 "

@@ -176,7 +176,8 @@ TEST_F(Commit, NoWriteGrowsAFileThatAnotherProgramCut) {
     const std::int64_t cutTo = c.cutTo;
     int lengths = 0;
     faults = [&](FileCall call, std::int64_t) {
-      if (call == FileCall::Length && ++lengths == 2) std::filesystem::resize_file(path(), static_cast<std::uintmax_t>(cutTo));
+      if (call == FileCall::Length && ++lengths == 2)
+        std::filesystem::resize_file(path(), static_cast<std::uintmax_t>(cutTo));
       return std::error_code{};
     };
     const CommitOutcome outcome = commit(kFourteen);

@@ -11,7 +11,9 @@ namespace quillmoor::testing {
 namespace {
 
 // An Item facing Right: sprite 266, move 200, flag 1F 0E, pointer A0 FF 07, item 77, data BB 44 03.
-Record itemRecord() { return Record(0xF8BA7, makeRecord(2, 266, 2, 200, 0x1F, 0x0E, 0xA0, 0xFF, 0x07, 77, 0xBB, 0x44, 0x03)); }
+Record itemRecord() {
+  return Record(0xF8BA7, makeRecord(2, 266, 2, 200, 0x1F, 0x0E, 0xA0, 0xFF, 0x07, 77, 0xBB, 0x44, 0x03));
+}
 
 TEST(RecordDraft, StartsAsTheRecordShown) {
   const Record shown = itemRecord();

@@ -1,13 +1,13 @@
 // The program's look on real widgets: every drop-down list drops below its box, the menu bar's
 // extension button takes its icon only when first shown, and every caption shows whole in the
 // largest font that lets it.
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMainWindow>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
