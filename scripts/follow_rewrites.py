@@ -22,6 +22,8 @@ import time
 
 import pyatspi
 
+from check_accessibility_tree import children, find
+
 RECORD0 = 0xF8B96
 DIRECTION = RECORD0 + 3  # byte +4
 MOVE = RECORD0 + 4  # byte +5
@@ -38,20 +40,6 @@ def wait_for(find, what, seconds=15.0, step=0.005, watch=None):
             return found
         time.sleep(step)
     sys.exit("follow-rewrites: no %s after %.0f s" % (what, seconds))
-
-
-def children(node):
-    return [child for child in node if child is not None]
-
-
-def find(node, role, name):
-    if node.getRoleName() == role and node.name == name:
-        return node
-    for child in children(node):
-        hit = find(child, role, name)
-        if hit is not None:
-            return hit
-    return None
 
 
 def texts_under(node):
