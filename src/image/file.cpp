@@ -153,8 +153,10 @@ std::error_code File::readAt(std::int64_t offset, std::span<std::uint8_t> bytes)
 }
 
 std::error_code File::readAll(std::size_t limit, std::string& text) const {
+  // A file of the kernel's (/proc/self/mounts) has no end a seek can find: it is read until
+  // it ends, from a small buffer that grows.
   std::int64_t size = 0;
-  if (const std::error_code error = length(size)) return error;
+  if (length(size)) size = 0;
   if (static_cast<std::uint64_t>(size) > limit) return std::make_error_code(std::errc::file_too_large);
   // One read of the size the file has now; one byte more tells whether it grew past the limit.
   std::string read(static_cast<std::size_t>(size) + 1, '\0');

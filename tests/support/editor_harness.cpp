@@ -32,6 +32,10 @@ EditorHarness::EditorHarness(const std::optional<std::string>& names)
       window(program.mainWindow),
       m_descriptorsAtStart(openDescriptors()) {
   if (names) writeText(namesPath(), *names);
+  program.follower.attach(clock, [this](const std::string& path) {
+    watched.push_back(path);
+    return kernelWatch;
+  });
 }
 
 std::size_t EditorHarness::filesOpen() const { return openDescriptors().size() - m_descriptorsAtStart.size(); }
