@@ -131,7 +131,8 @@ int runImport(const TableCommand& command, const RecordWriter& writer, std::ostr
       told += " The " + records(i) + " before it " + (i == 1 ? "was" : "were") + " written, at offset" +
               (i == 1 ? " " : "s ");
       for (std::size_t j = 0; j < i; ++j) told += (j > 0 ? ", " : "") + offsetText(plan.writes[j].record);
-      told += "; it and the " + records(plan.writes.size() - i - 1) + " after it were not.";
+      const std::size_t after = plan.writes.size() - i - 1;
+      told += after == 0 ? "; it was not." : "; it and the " + records(after) + " after it were not.";
     }
     tell(err, told);
     return kExitTableTrouble;
