@@ -6,14 +6,16 @@ namespace quillmoor {
 
 namespace {
 
+// (A loop of its own: find_first_of over a set looks each character up in the set with a call.)
 bool needsQuotes(std::string_view cell) {
   if (cell.empty()) return false;
   const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
-  return cell.find_first_of(",\"\r\n") != std::string_view::npos || isSpace(cell.front()) || isSpace(cell.back());
+  if (isSpace(cell.front()) || isSpace(cell.back())) return true;
+  for (const char c : cell) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
 }
-
-// Spaces are part of a cell, as RFC 4180 has it: libcsv trims none.
-int noSpace(unsigned char) { return 0; }
 
 // The state of one read, which libcsv's callbacks reach through their data pointer.
 struct Reading {
@@ -38,27 +40,31 @@ struct Reading {
 
 // The length of the line that starts the text, with its ending (CR LF, LF or CR).
 std::size_t lineLength(std::string_view text) {
-  const std::size_t end = text.find_first_of("\r\n");
-  if (end == std::string_view::npos) return text.size();
+  std::size_t end = 0;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  if (end == text.size()) return end;
   return end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 }
 
-bool onlyLineEnd(std::string_view line) { return line.find_first_not_of("\r\n") == std::string_view::npos; }
+bool onlyLineEnd(std::string_view line) { return line.empty() || line.front() == '\r' || line.front() == '\n'; }
 
 }  // namespace
+
+void appendCsvCell(std::string& out, std::string_view cell) {
+  if (!needsQuotes(cell)) {
+    out += cell;
+    return;
+  }
+  const std::size_t at = out.size();
+  const std::size_t length = csv_write(nullptr, 0, cell.data(), cell.size());
+  out.resize(at + length);
+  csv_write(out.data() + at, length, cell.data(), cell.size());
+}
 
 void appendCsvRow(std::string& out, const std::vector<std::string>& cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += ',';
-    const std::string& cell = cells[i];
-    if (!needsQuotes(cell)) {
-      out += cell;
-      continue;
-    }
-    const std::size_t at = out.size();
-    const std::size_t length = csv_write(nullptr, 0, cell.data(), cell.size());
-    out.resize(at + length);
-    csv_write(out.data() + at, length, cell.data(), cell.size());
+    appendCsvCell(out, cells[i]);
   }
   out += '\n';
 }
@@ -78,7 +84,6 @@ std::optional<CsvError> readCsv(std::string_view text, const std::function<void(
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   csv_parser parser{};
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return CsvError{1, 1, "the CSV reader cannot start"};
-  csv_set_space_func(&parser, noSpace);
   Reading reading{&onRow, {}, 1, 1, true};
   std::optional<CsvError> error;
   // Fed a line at a time, so that each cell knows the line it starts on.

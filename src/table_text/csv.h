@@ -1,7 +1,7 @@
 // CSV as RFC 4180 has it, through libcsv: rows of cells separated by commas, a cell quoted when
 // it holds a comma, a quote, a line break or spaces at its ends, a quote inside a quoted cell
-// doubled. Written with LF line ends; read with any of CR LF, LF and CR, spaces kept as part of
-// a cell.
+// doubled. Written with LF line ends; read with any of CR LF, LF and CR, and, as libcsv reads
+// it, without the spaces and tabs at the ends of a cell that is not quoted.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,9 @@ namespace quillmoor {
 
 // Appends one row, its cells as given (quoted where they need it) and a line feed.
 void appendCsvRow(std::string& out, const std::vector<std::string>& cells);
+// Appends one cell, quoted where it needs it, and nothing else: a row's cells are separated by
+// ',' and the row ended by '\n'.
+void appendCsvCell(std::string& out, std::string_view cell);
 
 // A row as read: its cells' texts, and the line each starts on (a quoted cell may hold line
 // breaks, so a row may span lines).

@@ -1,6 +1,9 @@
 #include "table_text/table_export.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "image/record.h"
@@ -11,34 +14,144 @@
 
 namespace quillmoor {
 
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// A short cell, kept so that it is copied with one fixed-size copy.
+struct ShortCell {
+  static constexpr std::size_t kRoom = 16;
+  char text[kRoom] = {};
+  std::size_t length = 0;
+};
+
+// Each Field column's cell, as CSV, for every value that a load lets through, made once by
+// cellText: an export of the whole table then copies cells rather than forming 20 000 texts.
+class FieldCells {
+ public:
+  FieldCells() {
+    for (const Column& column : tableColumns()) {
+      if (column.holds != Column::Holds::Field) continue;
+      std::vector<ShortCell>& cells = m_cells[static_cast<std::size_t>(column.k)];
+      for (int value = lowest(column); value <= highest(column); ++value) {
+        Record record(0, RecordBytes{});
+        record.setValue(column.k, value);
+        std::string cell;
+        appendCsvCell(cell, cellText(column, record));
+        ShortCell& kept = cells.emplace_back();
+        if (cell.size() > ShortCell::kRoom) throw std::logic_error("a field's text is longer than a short cell");
+        std::copy(cell.begin(), cell.end(), kept.text);
+        kept.length = cell.size();
+      }
+    }
+  }
+  // The column's cell for the record, or nullptr for a value that no load lets through.
+  const ShortCell* of(const Column& column, const Record& record) const {
+    const std::vector<ShortCell>& cells = m_cells[static_cast<std::size_t>(column.k)];
+    const int at = record.value(column.k) - lowest(column);
+    return at >= 0 && at < static_cast<int>(cells.size()) ? &cells[static_cast<std::size_t>(at)] : nullptr;
+  }
+
+ private:
+  static bool isSprite(const Column& column) { return recordByte(column.k).form == Form::SpriteLow; }
+  static int lowest(const Column& column) { return isSprite(column) ? kLowestSprite : 0; }
+  static int highest(const Column& column) { return isSprite(column) ? kHighestSprite : 255; }
+
+  std::array<std::vector<ShortCell>, kRecordSize + 1> m_cells;  // by byte +k
+};
+
+// One row as it is formed, in a buffer of its own, then added to the text in one go: a row is
+// some 40 short pieces, and a copy call for each would cost more than all the rest.
+class RowText {
+ public:
+  explicit RowText(std::string& text) : m_text(text) {}
+  void put(char c) { m_buffer[m_length++] = c; }
+  void put(const ShortCell& cell) {
+    std::memcpy(m_buffer + m_length, cell.text, ShortCell::kRoom);
+    m_length += cell.length;
+  }
+  void putHex(std::uint8_t byte) {
+    m_buffer[m_length++] = kHexDigits[byte >> 4];
+    m_buffer[m_length++] = kHexDigits[byte & 0xF];
+  }
+  void putNumber(int value) {
+    m_length = static_cast<std::size_t>(std::to_chars(m_buffer + m_length, m_buffer + m_length + 12, value).ptr - m_buffer);
+  }
+  // Any text, however long.
+  void put(std::string_view text) {
+    if (text.size() > kSlack) {
+      flush();
+      m_text.append(text);
+      return;
+    }
+    std::memcpy(m_buffer + m_length, text.data(), text.size());
+    m_length += text.size();
+  }
+  // Adds the row to the text; each row is flushed before its buffer could fill.
+  void flush() {
+    m_text.append(m_buffer, m_length);
+    m_length = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSlack = 2048;  // more than a row's cells but its name take
+  std::string& m_text;
+  char m_buffer[2 * kSlack];
+  std::size_t m_length = 0;
+};
+
+}  // namespace
+
 std::string tableAsCsv(std::span<const std::uint8_t> table, const std::vector<std::string>& names) {
   if (table.size() != static_cast<std::size_t>(kTableBytes)) throw std::invalid_argument("tableAsCsv: not a whole table");
+  static const FieldCells fieldCells;
   const std::vector<Column>& columns = tableColumns();
   std::string text;
   text.reserve(static_cast<std::size_t>(kRecordCount) * 128);
-  std::vector<std::string> cells(columns.size());
-  std::transform(columns.begin(), columns.end(), cells.begin(), [](const Column& column) { return column.name; });
-  appendCsvRow(text, cells);
+  std::vector<std::string> header(columns.size());
+  std::transform(columns.begin(), columns.end(), header.begin(), [](const Column& column) { return column.name; });
+  appendCsvRow(text, header);
+  RowText row(text);
+  std::string cell;
   for (int index = 0; index < kRecordCount; ++index) {
-    RecordBytes bytes{};
-    std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(kRecordSize) * index, kRecordSize, bytes.begin());
-    const Record record(recordOffset(index), bytes);
+    const std::span<const std::uint8_t> bytes = table.subspan(static_cast<std::size_t>(kRecordSize) * index, kRecordSize);
+    RecordBytes recordBytes{};
+    std::copy(bytes.begin(), bytes.end(), recordBytes.begin());
+    const Record record(recordOffset(index), recordBytes);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      switch (columns[c].holds) {
+      if (c > 0) row.put(',');
+      const Column& column = columns[c];
+      switch (column.holds) {
         case Column::Holds::Position:
-          cells[c] = std::to_string(index);
+          row.putNumber(index);
           break;
         case Column::Holds::Offset:
-          cells[c] = offsetText(index);
+          row.put(offsetText(index));
           break;
         case Column::Holds::SpriteName:
-          cells[c] = names.at(static_cast<std::size_t>(record.value(2) + 2));  // line = sprite number + 2
+          cell.clear();
+          appendCsvCell(cell, names.at(static_cast<std::size_t>(record.value(2) + 2)));  // line = sprite number + 2
+          row.put(cell);
           break;
-        default:
-          cells[c] = cellText(columns[c], record);
+        case Column::Holds::NotShown:
+          row.putHex(bytes[static_cast<std::size_t>(column.k - 1)]);
+          break;
+        case Column::Holds::Bytes:
+          for (const std::uint8_t byte : bytes) row.putHex(byte);
+          break;
+        case Column::Holds::Field:
+          if (const ShortCell* known = fieldCells.of(column, record)) {
+            row.put(*known);
+          } else {
+            cell.clear();
+            appendCsvCell(cell, cellText(column, record));
+            row.put(cell);
+          }
+          break;
       }
     }
-    appendCsvRow(text, cells);
+    row.put('\n');
+    row.flush();
   }
   return text;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct ReadCell {
   bool operator==(const ReadCell&) const = default;
 };
 using ReadRows = std::vector<std::vector<ReadCell>>;
+std::ostream& operator<<(std::ostream& out, const ReadCell& cell) { return out << "'" << cell.text << "'@" << cell.line; }
 
 ReadRows readAll(std::string_view text, std::optional<CsvError>* error = nullptr) {
   ReadRows rows;
@@ -69,7 +71,8 @@ TEST(CsvRead, GivesEachCellWithTheLineItStartsOn) {
       {"no end on the last line", "a\nb", {{{"a", 1}}, {{"b", 2}}}},
       {"empty lines are no rows, and count", "a\n\n\r\nb\n", {{{"a", 1}}, {{"b", 4}}}},
       {"a byte-order mark is skipped", "\xEF\xBB\xBFh,i\n", {{{"h", 1}, {"i", 1}}}},
-      {"spaces belong to the cell", " a , b\n", {{{" a ", 1}, {" b", 1}}}},
+      {"spaces at the ends of a cell not quoted are not part of it", " a b , c\n", {{{"a b", 1}, {"c", 1}}}},
+      {"a quoted cell keeps its spaces", "\" a \" ,b\n", {{{" a ", 1}, {"b", 1}}}},
       {"empty cells", ",,\n", {{{"", 1}, {"", 1}, {"", 1}}}},
       {"a quoted cell over lines",
        "x,\"one\ntwo\",y\nz\n",
@@ -96,7 +99,6 @@ TEST(CsvRead, StopsWhereTheTextIsNoLongerCsvAndSaysWhere) {
   } rows[] = {
       {"a quote inside a cell that is not quoted", "a,b\nc,d\"e\n", 1, {2, 2, badQuote}},
       {"text after a closing quote", "a\n\"b\"c,d\n", 1, {2, 1, badQuote}},
-      {"a space after a closing quote", "\"b\" ,c\n", 0, {1, 1, badQuote}},
       {"a quoted cell never closed", "a,b\nc,\"d\ne\n", 1, {2, 2, "the quoted cell that starts here is never closed"}},
       {"never closed, on the last line without an end", "\"open", 0, {1, 1, "the quoted cell that starts here is never closed"}},
   };

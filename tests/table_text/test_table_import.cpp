@@ -2,6 +2,7 @@
 // window's save checks its field, every error told with its line and column.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,18 @@
 #include "table_text/csv.h"
 #include "table_text/table_export.h"
 #include "table_text/table_import.h"
+
+namespace quillmoor::testing {
+namespace {
+
+}  // namespace
+}  // namespace quillmoor::testing
+
+namespace quillmoor {
+std::ostream& operator<<(std::ostream& out, const CellError& error) {
+  return out << error.line << ":" << error.column << ": " << error.message;
+}
+}  // namespace quillmoor
 
 namespace quillmoor::testing {
 namespace {
@@ -164,7 +177,7 @@ TEST(TableImport, TellsEachBadCellWithItsLineAndColumn) {
        {2, 2, "Sprite # takes a whole number from -1 to 926, not '927'"}},
       {"sprite below -1", "Position,Sprite #\n0,-2\n", {2, 2, "Sprite # takes a whole number from -1 to 926, not '-2'"}},
       {"move above a byte", "Position,Move #\n0,256\n", {2, 2, "Move # takes a whole number from 0 to 255, not '256'"}},
-      {"a space is no empty cell", "Position,Move #\n0, \n", {2, 2, "Move # takes a whole number from 0 to 255, not ' '"}},
+      {"a space inside a number", "Position,Move #\n0, 1 2 \n", {2, 2, "Move # takes a whole number from 0 to 255, not '1 2'"}},
       {"garbled hex", "Position,\"Text Pointer, byte +11\"\n0,G1\n",
        {2, 2, "Text Pointer, byte +11 takes one or two hex digits (0 to FF), not 'G1'"}},
       {"three hex digits", "Position,\"Event Flag, byte +7\"\n0,123\n",
