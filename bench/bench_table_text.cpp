@@ -1,9 +1,10 @@
 // Speed of the table as text: a whole export and a whole import (a dry run: its write step
 // comes with the save's commit) of the full-size image, each beside one load of the same image
-// in the same run. Each goes as the command line runs it: the image read with a load's checks,
+// in the same run, and the import beside libcsv's parse of its text alone. Each goes as the command line runs it: the image read with a load's checks,
 // the CSV built or read and checked cell by cell, the result written to a stream that keeps
 // nothing.
 #include <benchmark/benchmark.h>
+#include <csv.h>
 
 #include <ostream>
 #include <sstream>
@@ -99,10 +100,31 @@ void BM_ImportDryRunEveryRecordChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDryRunEveryRecordChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The import's floor: libcsv's parse of the same text alone, every cell handed to a callback
+// that does nothing with it, as the import reads it (strict, a line at a time costs no more).
+void BM_CsvParseFloor(benchmark::State& state) {
+  const std::string& csv = exportedCsv();
+  std::size_t cells = 0;
+  const auto cell = [](void*, std::size_t, void* data) { ++*static_cast<std::size_t*>(data); };
+  for (auto _ : state) {
+    cells = 0;
+    csv_parser parser{};
+    require(csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) == 0, "libcsv does not start");
+    require(csv_parse(&parser, csv.data(), csv.size(), cell, nullptr, &cells) == csv.size(), "libcsv stopped");
+    csv_fini(&parser, cell, nullptr, &cells);
+    csv_free(&parser);
+    benchmark::DoNotOptimize(cells);
+  }
+  require(cells == static_cast<std::size_t>(kRecordCount + 1) * 20, "not every cell was parsed");
+}
+BENCHMARK(BM_CsvParseFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 constexpr bench::Ratio kRatios[] = {
     {"export / load", "BM_Export", "BM_OpenRom", 5.0},
     {"import, unchanged (dry run) / load", "BM_ImportDryRun", "BM_OpenRom", 5.0},
     {"import, all changed (dry run) / load", "BM_ImportDryRunEveryRecordChanged", "BM_OpenRom", 5.0},
+    {"libcsv's parse alone / load", "BM_CsvParseFloor", "BM_OpenRom"},
+    {"import, unchanged (dry run) / libcsv's parse", "BM_ImportDryRun", "BM_CsvParseFloor"},
 };
 
 }  // namespace

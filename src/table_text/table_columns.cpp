@@ -1,5 +1,8 @@
 #include "table_text/table_columns.h"
 
+#include <array>
+#include <stdexcept>
+
 #include "editor/main_window.h"
 #include "image/record_layout.h"
 #include "image/texts.h"
@@ -49,7 +52,41 @@ std::string listed(const std::vector<std::string>& entries) {
   return text;
 }
 
+bool isSprite(const Column& column) { return recordByte(column.k).form == Form::SpriteLow; }
+int lowestKnown(const Column& column) { return isSprite(column) ? kLowestSprite : 0; }
+int highestKnown(const Column& column) { return isSprite(column) ? kHighestSprite : 255; }
+
+// Every Field column's texts, by byte +k, from its lowest known value up.
+using KnownTexts = std::array<std::vector<FieldText>, kRecordSize + 1>;
+
+KnownTexts makeKnownTexts() {
+  KnownTexts known;
+  for (const Column& column : tableColumns()) {
+    if (column.holds != Column::Holds::Field) continue;
+    std::vector<FieldText>& texts = known[static_cast<std::size_t>(column.k)];
+    for (int value = lowestKnown(column); value <= highestKnown(column); ++value) {
+      Record record(0, RecordBytes{});
+      record.setValue(column.k, value);
+      const std::string text = cellText(column, record);
+      if (text.size() > FieldText::kRoom || text.find_first_of(",\"\r\n ") != std::string::npos) {
+        throw std::logic_error("a field's text does not fit a FieldText as a CSV cell: " + text);
+      }
+      FieldText& kept = texts.emplace_back();
+      std::copy(text.begin(), text.end(), kept.text);
+      kept.length = text.size();
+    }
+  }
+  return known;
+}
+
 }  // namespace
+
+const FieldText* knownFieldText(const Column& column, int value) {
+  static const KnownTexts known = makeKnownTexts();
+  const std::vector<FieldText>& texts = known[static_cast<std::size_t>(column.k)];
+  const int at = value - lowestKnown(column);
+  return at >= 0 && at < static_cast<int>(texts.size()) ? &texts[static_cast<std::size_t>(at)] : nullptr;
+}
 
 const std::vector<Column>& tableColumns() {
   static const std::vector<Column> columns = makeColumns();

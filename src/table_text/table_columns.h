@@ -40,6 +40,20 @@ const Column* columnNamed(std::string_view name);
 // than the record: see the export).
 std::string cellText(const Column& column, const Record& record);
 
+// A Field column's text for one value, kept in room for one fixed-size copy.
+struct FieldText {
+  static constexpr std::size_t kRoom = 16;
+  char text[kRoom] = {};
+  std::size_t length = 0;
+  std::string_view view() const { return {text, length}; }
+};
+
+// cellText of a Field column for a record whose field holds `value`, from a table made once for
+// every value that a load lets through (a sprite number -1..926, a byte 0..255): the export and
+// the import meet some 20 000 field cells each. Nothing for any other value. No such text needs
+// quotes in CSV.
+const FieldText* knownFieldText(const Column& column, int value);
+
 // The value that a Field column's cell stands for, as the window's save reads its control: a
 // box's text read back by its form (readBack), a selector's entry by its caption; a code that no
 // entry has only as the number of the record's own code (`ownCode`), which the window keeps.

@@ -18,56 +18,14 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// A short cell, kept so that it is copied with one fixed-size copy.
-struct ShortCell {
-  static constexpr std::size_t kRoom = 16;
-  char text[kRoom] = {};
-  std::size_t length = 0;
-};
-
-// Each Field column's cell, as CSV, for every value that a load lets through, made once by
-// cellText: an export of the whole table then copies cells rather than forming 20 000 texts.
-class FieldCells {
- public:
-  FieldCells() {
-    for (const Column& column : tableColumns()) {
-      if (column.holds != Column::Holds::Field) continue;
-      std::vector<ShortCell>& cells = m_cells[static_cast<std::size_t>(column.k)];
-      for (int value = lowest(column); value <= highest(column); ++value) {
-        Record record(0, RecordBytes{});
-        record.setValue(column.k, value);
-        std::string cell;
-        appendCsvCell(cell, cellText(column, record));
-        ShortCell& kept = cells.emplace_back();
-        if (cell.size() > ShortCell::kRoom) throw std::logic_error("a field's text is longer than a short cell");
-        std::copy(cell.begin(), cell.end(), kept.text);
-        kept.length = cell.size();
-      }
-    }
-  }
-  // The column's cell for the record, or nullptr for a value that no load lets through.
-  const ShortCell* of(const Column& column, const Record& record) const {
-    const std::vector<ShortCell>& cells = m_cells[static_cast<std::size_t>(column.k)];
-    const int at = record.value(column.k) - lowest(column);
-    return at >= 0 && at < static_cast<int>(cells.size()) ? &cells[static_cast<std::size_t>(at)] : nullptr;
-  }
-
- private:
-  static bool isSprite(const Column& column) { return recordByte(column.k).form == Form::SpriteLow; }
-  static int lowest(const Column& column) { return isSprite(column) ? kLowestSprite : 0; }
-  static int highest(const Column& column) { return isSprite(column) ? kHighestSprite : 255; }
-
-  std::array<std::vector<ShortCell>, kRecordSize + 1> m_cells;  // by byte +k
-};
-
 // One row as it is formed, in a buffer of its own, then added to the text in one go: a row is
 // some 40 short pieces, and a copy call for each would cost more than all the rest.
 class RowText {
  public:
   explicit RowText(std::string& text) : m_text(text) {}
   void put(char c) { m_buffer[m_length++] = c; }
-  void put(const ShortCell& cell) {
-    std::memcpy(m_buffer + m_length, cell.text, ShortCell::kRoom);
+  void put(const FieldText& cell) {
+    std::memcpy(m_buffer + m_length, cell.text, FieldText::kRoom);
     m_length += cell.length;
   }
   void putHex(std::uint8_t byte) {
@@ -104,7 +62,6 @@ class RowText {
 
 std::string tableAsCsv(std::span<const std::uint8_t> table, const std::vector<std::string>& names) {
   if (table.size() != static_cast<std::size_t>(kTableBytes)) throw std::invalid_argument("tableAsCsv: not a whole table");
-  static const FieldCells fieldCells;
   const std::vector<Column>& columns = tableColumns();
   std::string text;
   text.reserve(static_cast<std::size_t>(kRecordCount) * 128);
@@ -140,7 +97,7 @@ std::string tableAsCsv(std::span<const std::uint8_t> table, const std::vector<st
           for (const std::uint8_t byte : bytes) row.putHex(byte);
           break;
         case Column::Holds::Field:
-          if (const ShortCell* known = fieldCells.of(column, record)) {
+          if (const FieldText* known = knownFieldText(column, record.value(column.k))) {
             row.put(*known);
           } else {
             cell.clear();

@@ -158,6 +158,9 @@ class Planner {
           }
           break;
         case Column::Holds::Field: {
+          // A cell that shows what the record holds changes nothing: most cells of an export.
+          const FieldText* shown = record ? knownFieldText(*column, read.value(column->k)) : nullptr;
+          if (shown != nullptr && shown->view() == text) break;
           // Without a record there is no own code to keep: any whole number is taken as one.
           const int ownCode =
               record ? read.value(column->k) : wholeNumber(text).value_or(codesOf(Form::TypeCode).front());
