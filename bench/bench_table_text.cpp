@@ -1,8 +1,8 @@
 // Speed of the table as text: a whole export and a whole import (a dry run: its write step
 // comes with the save's commit) of the full-size image, each beside one load of the same image
-// in the same run, and the import beside libcsv's parse of its text alone. Each goes as the command line runs it: the image read with a load's checks,
-// the CSV built or read and checked cell by cell, the result written to a stream that keeps
-// nothing.
+// in the same run, and the import beside libcsv's parse of its text alone. Each goes as the command line runs it: the
+// image read with a load's checks, the CSV built or read and checked cell by cell, the result written to a stream that
+// keeps nothing.
 #include <benchmark/benchmark.h>
 #include <csv.h>
 
@@ -77,8 +77,8 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggre
 void BM_ImportDryRun(benchmark::State& state) {
   Discard discard;
   std::ostream out(&discard);
-  const TableCommand command{TableCommand::Kind::Import, imagePath(), writtenCsv("unchanged.csv", exportedCsv()),
-                             std::nullopt, true, false};
+  const TableCommand command{
+      TableCommand::Kind::Import, imagePath(), writtenCsv("unchanged.csv", exportedCsv()), std::nullopt, true, false};
   for (auto _ : state) runQuietly(command, out);
 }
 BENCHMARK(BM_ImportDryRun)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -90,8 +90,8 @@ void BM_ImportDryRunEveryRecordChanged(benchmark::State& state) {
     csv += std::to_string(record) + "," + std::to_string((record + 1) % 256) + "\n";  // makeImage: move r % 256
   }
   std::ostringstream printed;
-  const TableCommand command{TableCommand::Kind::Import, imagePath(), writtenCsv("moves.csv", csv), std::nullopt, true,
-                             false};
+  const TableCommand command{
+      TableCommand::Kind::Import, imagePath(), writtenCsv("moves.csv", csv), std::nullopt, true, false};
   runQuietly(command, printed);
   require(printed.str().find("1582 records would change") != std::string::npos, "not every record would change");
   Discard discard;

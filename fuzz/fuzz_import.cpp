@@ -17,10 +17,7 @@ using namespace quillmoor;
 using fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::uint8_t> table = [] {
-    const std::vector<std::uint8_t> image = testing::makeImage();
-    return std::vector<std::uint8_t>(image.begin() + kTableOffset, image.begin() + kTableOffset + kTableBytes);
-  }();
+  static const std::vector<std::uint8_t> table = testing::tableOf(testing::makeImage());
   const std::string_view csv(reinterpret_cast<const char*>(data), size);
   for (const bool unlocked : {false, true}) {
     const ImportPlan plan = planImport(table, csv, unlocked);

@@ -176,7 +176,8 @@ namespace {
 // The subcommands' lines of the help, after the usage line.
 std::string tableUsageLines() {
   std::string lines;
-  for (const Subcommand& subcommand : subcommands()) lines += std::string("  or:  quillmoor ") + subcommand.usage + "\n";
+  for (const Subcommand& subcommand : subcommands())
+    lines += std::string("  or:  quillmoor ") + subcommand.usage + "\n";
   return lines;
 }
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 

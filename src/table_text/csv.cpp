@@ -21,8 +21,8 @@ bool needsQuotes(std::string_view cell) {
 struct Reading {
   const std::function<void(const CsvRow&)>* onRow;
   CsvRow row;
-  int line = 1;          // the line being fed
-  int cellLine = 1;      // the line the next cell starts on
+  int line = 1;      // the line being fed
+  int cellLine = 1;  // the line the next cell starts on
   bool atRowStart = true;
 
   static void cellRead(void* text, std::size_t length, void* data) {
@@ -93,7 +93,8 @@ std::optional<CsvError> readCsv(std::string_view text, const std::function<void(
       reading.cellLine = reading.line;
       reading.atRowStart = false;
     }
-    const std::size_t read = csv_parse(&parser, line.data(), line.size(), Reading::cellRead, Reading::rowRead, &reading);
+    const std::size_t read =
+        csv_parse(&parser, line.data(), line.size(), Reading::cellRead, Reading::rowRead, &reading);
     if (read < line.size()) {
       const int code = csv_error(&parser);
       error = CsvError{reading.line, static_cast<int>(reading.row.size()) + 1,

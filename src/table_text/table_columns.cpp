@@ -34,7 +34,8 @@ std::vector<Column> makeColumns() {
     }
   }
   for (int k = 1; k <= kRecordSize; ++k) {
-    if (recordByte(k).form == Form::NotShown) columns.push_back({Column::Holds::NotShown, k, "Byte +" + std::to_string(k)});
+    if (recordByte(k).form == Form::NotShown)
+      columns.push_back({Column::Holds::NotShown, k, "Byte +" + std::to_string(k)});
   }
   columns.push_back({Column::Holds::Bytes, 0, "Bytes"});
   return columns;
@@ -141,7 +142,8 @@ std::string whatFieldTakes(const Column& column, int ownCode) {
     case Form::TypeCode:
     case Form::DirectionCode: {
       std::string takes = listed(entriesOf(column.k));
-      if (positionOfCode(codesOf(form), ownCode) < 0) takes += ", or " + decimalText(ownCode) + ", the record's own code";
+      if (positionOfCode(codesOf(form), ownCode) < 0)
+        takes += ", or " + decimalText(ownCode) + ", the record's own code";
       return takes;
     }
     case Form::Hex:

@@ -112,9 +112,9 @@ int runImport(const TableCommand& command, const RecordWriter& writer, std::ostr
     for (const RecordWrite& write : plan.writes) {
       text += recordChanges(write.record, Record(write.offset, write.asRead), Record(write.offset, write.toWrite));
     }
-    text += plan.writes.empty() ? "No record would change in " + image + ".\n"
-                                : records(plan.writes.size()) + " would change in " + image +
-                                      "; nothing was written (--dry-run).\n";
+    text += plan.writes.empty()
+                ? "No record would change in " + image + ".\n"
+                : records(plan.writes.size()) + " would change in " + image + "; nothing was written (--dry-run).\n";
     return printed(text, out, err) ? 0 : kExitTableTrouble;
   }
 
@@ -123,8 +123,8 @@ int runImport(const TableCommand& command, const RecordWriter& writer, std::ostr
     const RecordWrite& write = plan.writes[i];
     const std::optional<std::string> refused = writer(target, write);
     if (!refused) continue;
-    std::string told = "the record at offset " + offsetText(write.record) + " could not be written to " + image +
-                       ": " + *refused + ".";
+    std::string told = "the record at offset " + offsetText(write.record) + " could not be written to " + image + ": " +
+                       *refused + ".";
     if (i == 0) {
       told += " Nothing was written.";
     } else {

@@ -33,7 +33,8 @@ class RowText {
     m_buffer[m_length++] = kHexDigits[byte & 0xF];
   }
   void putNumber(int value) {
-    m_length = static_cast<std::size_t>(std::to_chars(m_buffer + m_length, m_buffer + m_length + 12, value).ptr - m_buffer);
+    m_length =
+        static_cast<std::size_t>(std::to_chars(m_buffer + m_length, m_buffer + m_length + 12, value).ptr - m_buffer);
   }
   // Any text, however long.
   void put(std::string_view text) {
@@ -61,7 +62,8 @@ class RowText {
 }  // namespace
 
 std::string tableAsCsv(std::span<const std::uint8_t> table, const std::vector<std::string>& names) {
-  if (table.size() != static_cast<std::size_t>(kTableBytes)) throw std::invalid_argument("tableAsCsv: not a whole table");
+  if (table.size() != static_cast<std::size_t>(kTableBytes))
+    throw std::invalid_argument("tableAsCsv: not a whole table");
   const std::vector<Column>& columns = tableColumns();
   std::string text;
   text.reserve(static_cast<std::size_t>(kRecordCount) * 128);
@@ -71,7 +73,8 @@ std::string tableAsCsv(std::span<const std::uint8_t> table, const std::vector<st
   RowText row(text);
   std::string cell;
   for (int index = 0; index < kRecordCount; ++index) {
-    const std::span<const std::uint8_t> bytes = table.subspan(static_cast<std::size_t>(kRecordSize) * index, kRecordSize);
+    const std::span<const std::uint8_t> bytes =
+        table.subspan(static_cast<std::size_t>(kRecordSize) * index, kRecordSize);
     RecordBytes recordBytes{};
     std::copy(bytes.begin(), bytes.end(), recordBytes.begin());
     const Record record(recordOffset(index), recordBytes);

@@ -15,12 +15,6 @@ namespace quillmoor {
 
 namespace {
 
-std::string bytesText(const RecordBytes& bytes) {
-  std::string text;
-  for (const std::uint8_t byte : bytes) text += hexText2(byte);
-  return text;
-}
-
 // The value of a hex digit in either case, or -1.
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -73,9 +67,7 @@ class Planner {
   }
 
  private:
-  void error(int line, int column, std::string message) {
-    m_plan.errors.push_back({line, column, std::move(message)});
-  }
+  void error(int line, int column, std::string message) { m_plan.errors.push_back({line, column, std::move(message)}); }
   void error(const CsvRow& row, std::size_t cell, std::string message) {
     error(row.lineOf(cell), static_cast<int>(cell) + 1, std::move(message));
   }
@@ -99,7 +91,8 @@ class Planner {
       }
       if (column->holds == Column::Holds::Position) m_positionCell = i;
     }
-    if (!m_positionCell) error(row.line(), 1, "no column is named 'Position': each row's record is found by its position");
+    if (!m_positionCell)
+      error(row.line(), 1, "no column is named 'Position': each row's record is found by its position");
   }
 
   // The record a row is for, or nothing when the row does not say which (told).
@@ -170,7 +163,8 @@ class Planner {
           } else {
             draft.setValue(column->k, *value);
             cellOfByte[static_cast<std::size_t>(column->k)] = i + 1;
-            if (recordByte(column->k).form == Form::SpriteLow) cellOfByte[static_cast<std::size_t>(column->k) + 1] = i + 1;
+            if (recordByte(column->k).form == Form::SpriteLow)
+              cellOfByte[static_cast<std::size_t>(column->k) + 1] = i + 1;
           }
           break;
         }
@@ -192,7 +186,7 @@ class Planner {
             error(row, i, "Bytes takes the record's 17 bytes as 34 hex digits, not " + quotedName(text));
           } else if (record && *bytes != asRead) {
             error(row, i,
-                  "the record changed since this row was made: the image holds " + bytesText(asRead) +
+                  "the record changed since this row was made: the image holds " + cellText(*column, read) +
                       "; to import the row over that, leave its Bytes empty");
           }
           break;
@@ -232,7 +226,8 @@ class Planner {
 }  // namespace
 
 ImportPlan planImport(std::span<const std::uint8_t> table, std::string_view csv, bool unlocked) {
-  if (table.size() != static_cast<std::size_t>(kTableBytes)) throw std::invalid_argument("planImport: not a whole table");
+  if (table.size() != static_cast<std::size_t>(kTableBytes))
+    throw std::invalid_argument("planImport: not a whole table");
   Planner planner(table, unlocked);
   const std::optional<CsvError> csvError = readCsv(csv, [&](const CsvRow& row) { planner.readRow(row); });
   return planner.finish(csvError);

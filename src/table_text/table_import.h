@@ -22,7 +22,7 @@ struct CellError {
 };
 
 struct ImportPlan {
-  std::vector<CellError> errors;   // in the order of the file: line, then column
+  std::vector<CellError> errors;    // in the order of the file: line, then column
   std::vector<RecordWrite> writes;  // the records that change, by position; none when any error
 };
 

@@ -115,29 +115,55 @@ TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
     const char* edge;
     std::vector<std::string> arguments;
     Request request;
-    TableCommand table;  // Table: what is asked
+    TableCommand table;   // Table: what is asked
     const char* problem;  // Misuse: the whole problem text
   };
   const std::string exportUsage = "Usage: quillmoor export IMAGE [-o FILE]";
   const Row rows[] = {
-      {"export to standard output", {"export", "g.sfc"}, Request::Table, {Kind::Export, "g.sfc", "", {}, false, false}, ""},
-      {"export -o", {"export", "g.sfc", "-o", "t.csv"}, Request::Table, {Kind::Export, "g.sfc", "", "t.csv", false, false}, ""},
-      {"export -o first", {"export", "-o", "t.csv", "g.sfc"}, Request::Table,
-       {Kind::Export, "g.sfc", "", "t.csv", false, false}, ""},
-      {"export --output=", {"export", "--output=t.csv", "g.sfc"}, Request::Table,
-       {Kind::Export, "g.sfc", "", "t.csv", false, false}, ""},
-      {"export -o takes a dash", {"export", "g.sfc", "-o", "-x.csv"}, Request::Table,
-       {Kind::Export, "g.sfc", "", "-x.csv", false, false}, ""},
+      {"export to standard output",
+       {"export", "g.sfc"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", {}, false, false},
+       ""},
+      {"export -o",
+       {"export", "g.sfc", "-o", "t.csv"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "t.csv", false, false},
+       ""},
+      {"export -o first",
+       {"export", "-o", "t.csv", "g.sfc"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "t.csv", false, false},
+       ""},
+      {"export --output=",
+       {"export", "--output=t.csv", "g.sfc"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "t.csv", false, false},
+       ""},
+      {"export -o takes a dash",
+       {"export", "g.sfc", "-o", "-x.csv"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "-x.csv", false, false},
+       ""},
       {"import", {"import", "g.sfc", "e.csv"}, Request::Table, {Kind::Import, "g.sfc", "e.csv", {}, false, false}, ""},
-      {"import, options anywhere", {"import", "--unlocked", "g.sfc", "--dry-run", "e.csv"}, Request::Table,
-       {Kind::Import, "g.sfc", "e.csv", {}, true, true}, ""},
-      {"after --, a dash starts an operand", {"diff", "--", "-a.sfc", "--dry-run"}, Request::Table,
-       {Kind::Diff, "-a.sfc", "--dry-run", {}, false, false}, ""},
+      {"import, options anywhere",
+       {"import", "--unlocked", "g.sfc", "--dry-run", "e.csv"},
+       Request::Table,
+       {Kind::Import, "g.sfc", "e.csv", {}, true, true},
+       ""},
+      {"after --, a dash starts an operand",
+       {"diff", "--", "-a.sfc", "--dry-run"},
+       Request::Table,
+       {Kind::Diff, "-a.sfc", "--dry-run", {}, false, false},
+       ""},
       {"diff", {"diff", "a.sfc", "b.sfc"}, Request::Table, {Kind::Diff, "a.sfc", "b.sfc", {}, false, false}, ""},
       {"help within a subcommand", {"import", "--help", "--bogus"}, Request::Help, {}, ""},
       {"version within a subcommand", {"diff", "-V"}, Request::Version, {}, ""},
       {"an image named as a subcommand, after --", {"--", "export"}, Request::Start, {}, ""},
-      {"a subcommand's name only counts first", {"game.sfc", "export"}, Request::Misuse, {},
+      {"a subcommand's name only counts first",
+       {"game.sfc", "export"},
+       Request::Misuse,
+       {},
        "one image at a time: 'game.sfc' and 'export' were given"},
       {"missing IMAGE", {"export"}, Request::Misuse, {}, "export: missing IMAGE"},
       {"missing FILE", {"import", "g.sfc"}, Request::Misuse, {}, "import: missing FILE"},
@@ -146,9 +172,16 @@ TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
       {"an empty operand", {"import", "g.sfc", ""}, Request::Misuse, {}, "import: the FILE argument is empty"},
       {"an empty operand too many", {"export", "g.sfc", ""}, Request::Misuse, {}, "export: unexpected argument ''"},
       {"-o without its FILE", {"export", "g.sfc", "-o"}, Request::Misuse, {}, "export: the option '-o' needs a FILE"},
-      {"-o twice", {"export", "g", "-o", "a", "--output=b"}, Request::Misuse, {}, "export: the output FILE is given twice"},
+      {"-o twice",
+       {"export", "g", "-o", "a", "--output=b"},
+       Request::Misuse,
+       {},
+       "export: the output FILE is given twice"},
       {"-o empty", {"export", "g", "--output="}, Request::Misuse, {}, "export: the output FILE argument is empty"},
-      {"an option of another subcommand", {"export", "g", "--dry-run"}, Request::Misuse, {},
+      {"an option of another subcommand",
+       {"export", "g", "--dry-run"},
+       Request::Misuse,
+       {},
        "export: unknown option '--dry-run'"},
       {"-o is export's", {"diff", "a", "b", "-o", "x"}, Request::Misuse, {}, "diff: unknown option '-o'"},
   };
@@ -171,8 +204,8 @@ TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
   }
   const Answer misuse = answer({"export"});
   EXPECT_EQ(misuse.status, kExitMisuse);
-  EXPECT_EQ(misuse.err, "quillmoor: export: missing IMAGE\n" + exportUsage +
-                            "\nTry 'quillmoor --help' for more information.\n");
+  EXPECT_EQ(misuse.err,
+            "quillmoor: export: missing IMAGE\n" + exportUsage + "\nTry 'quillmoor --help' for more information.\n");
 }
 
 TEST(CommandLineParse, TheArgvFormSkipsTheProgramsName) {
@@ -189,11 +222,12 @@ TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out, helpText("/opt/q/lib"));
   EXPECT_EQ(help.out.rfind(usageLine() + "\n", 0), 0u) << "the help starts with the usage line";
-  for (const char* part : {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
-                           "Sprite names are read from /opt/q/lib/outside.txt.", "  or:  quillmoor export IMAGE [-o FILE]\n",
-                           "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B\n",
-                           " --dry-run ", " --unlocked ", "bytes outside the table are not compared",
-                           "  Position; Offset; Sprite Name; Sprite #; Text Pointer, byte +12;\n"}) {
+  for (const char* part :
+       {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
+        "Sprite names are read from /opt/q/lib/outside.txt.", "  or:  quillmoor export IMAGE [-o FILE]\n",
+        "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B\n", " --dry-run ",
+        " --unlocked ", "bytes outside the table are not compared",
+        "  Position; Offset; Sprite Name; Sprite #; Text Pointer, byte +12;\n"}) {
     EXPECT_TRUE(contains(help.out, part)) << part;
   }
 

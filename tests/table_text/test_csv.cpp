@@ -18,7 +18,9 @@ struct ReadCell {
   bool operator==(const ReadCell&) const = default;
 };
 using ReadRows = std::vector<std::vector<ReadCell>>;
-std::ostream& operator<<(std::ostream& out, const ReadCell& cell) { return out << "'" << cell.text << "'@" << cell.line; }
+std::ostream& operator<<(std::ostream& out, const ReadCell& cell) {
+  return out << "'" << cell.text << "'@" << cell.line;
+}
 
 ReadRows readAll(std::string_view text, std::optional<CsvError>* error = nullptr) {
   ReadRows rows;
@@ -74,9 +76,7 @@ TEST(CsvRead, GivesEachCellWithTheLineItStartsOn) {
       {"spaces at the ends of a cell not quoted are not part of it", " a b , c\n", {{{"a b", 1}, {"c", 1}}}},
       {"a quoted cell keeps its spaces", "\" a \" ,b\n", {{{" a ", 1}, {"b", 1}}}},
       {"empty cells", ",,\n", {{{"", 1}, {"", 1}, {"", 1}}}},
-      {"a quoted cell over lines",
-       "x,\"one\ntwo\",y\nz\n",
-       {{{"x", 1}, {"one\ntwo", 1}, {"y", 2}}, {{"z", 3}}}},
+      {"a quoted cell over lines", "x,\"one\ntwo\",y\nz\n", {{{"x", 1}, {"one\ntwo", 1}, {"y", 2}}, {{"z", 3}}}},
       {"a row starting with a cell over lines", "\"a\r\nb\",c\nd\n", {{{"a\r\nb", 1}, {"c", 2}}, {{"d", 3}}}},
       {"doubled quotes", "\"a\"\"b\"\n", {{{"a\"b", 1}}}},
       {"empty text", "", {}},
@@ -90,7 +90,8 @@ TEST(CsvRead, GivesEachCellWithTheLineItStartsOn) {
 }
 
 TEST(CsvRead, StopsWhereTheTextIsNoLongerCsvAndSaysWhere) {
-  const std::string badQuote = "a quote may only open a cell and close it, and a quote inside a quoted cell is written twice";
+  const std::string badQuote =
+      "a quote may only open a cell and close it, and a quote inside a quoted cell is written twice";
   const struct {
     const char* edge;
     std::string text;
@@ -100,7 +101,10 @@ TEST(CsvRead, StopsWhereTheTextIsNoLongerCsvAndSaysWhere) {
       {"a quote inside a cell that is not quoted", "a,b\nc,d\"e\n", 1, {2, 2, badQuote}},
       {"text after a closing quote", "a\n\"b\"c,d\n", 1, {2, 1, badQuote}},
       {"a quoted cell never closed", "a,b\nc,\"d\ne\n", 1, {2, 2, "the quoted cell that starts here is never closed"}},
-      {"never closed, on the last line without an end", "\"open", 0, {1, 1, "the quoted cell that starts here is never closed"}},
+      {"never closed, on the last line without an end",
+       "\"open",
+       0,
+       {1, 1, "the quoted cell that starts here is never closed"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.edge);

@@ -23,11 +23,26 @@ const Column& column(const std::string& name) {
 TEST(TableColumns, AreNamedAsTheManualPageNamesThemInTheWindowsOrder) {
   std::vector<std::string> names;
   for (const Column& c : tableColumns()) names.push_back(c.name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Position", "Offset", "Sprite Name", "Sprite #", "Text Pointer, byte +12",
-                       "Text Pointer, byte +11", "Text Pointer, byte +10", "Move #", "Dir?", "Type", "Item #",
-                       "Other Item Data?, byte +17", "Other Item Data?, byte +16", "Other Item Data?, byte +15",
-                       "Event Flag, byte +7", "Event Flag, byte +8", "Byte +6", "Byte +9", "Byte +13", "Bytes"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Position",
+                                             "Offset",
+                                             "Sprite Name",
+                                             "Sprite #",
+                                             "Text Pointer, byte +12",
+                                             "Text Pointer, byte +11",
+                                             "Text Pointer, byte +10",
+                                             "Move #",
+                                             "Dir?",
+                                             "Type",
+                                             "Item #",
+                                             "Other Item Data?, byte +17",
+                                             "Other Item Data?, byte +16",
+                                             "Other Item Data?, byte +15",
+                                             "Event Flag, byte +7",
+                                             "Event Flag, byte +8",
+                                             "Byte +6",
+                                             "Byte +9",
+                                             "Byte +13",
+                                             "Bytes"}));
   EXPECT_EQ(columnNamed("move #"), nullptr) << "names are matched exactly";
 }
 
@@ -88,9 +103,9 @@ TEST(TableColumns, ReadAFieldBackAsTheWindowsSaveReadsItsControl) {
       {"Event Flag, byte +7", "G1", 0, std::nullopt},
       {"Type", "Object", 1, 3},
       {"Type", "object", 1, std::nullopt},
-      {"Type", "0", 0, 0},   // a code without an entry, kept
+      {"Type", "0", 0, 0},             // a code without an entry, kept
       {"Type", "7", 0, std::nullopt},  // another code without an entry: the window cannot set it
-      {"Type", "2", 2, 2},   // the own code as a number changes nothing
+      {"Type", "2", 2, 2},             // the own code as a number changes nothing
       {"Type", "2", 1, std::nullopt},
       {"Dir?", "Right", 9, 2},
       {"Dir?", "9", 9, 9},
@@ -108,10 +123,10 @@ TEST(TableColumns, ReadAFieldBackAsTheWindowsSaveReadsItsControl) {
 TEST(TableColumns, TellTheChangesOfARecordFieldByField) {
   const RecordBytes bytes = makeRecord(1, 10, 0, 5, 0, 0, 1, 2, 3, 0, 4, 5, 6);
   RecordBytes changed = bytes;
-  changed[0] = 2;     // type: Person -> Item
-  changed[4] = 6;     // move
+  changed[0] = 2;      // type: Person -> Item
+  changed[4] = 6;      // move
   changed[11] = 0xFE;  // text pointer +12
-  changed[5] = 0x67;  // byte +6
+  changed[5] = 0x67;   // byte +6
   EXPECT_EQ(recordChanges(1, Record(recordOffset(1), bytes), Record(recordOffset(1), changed)),
             "Record 1 at offset F8BA7:\n"
             "  Text Pointer, byte +12: 03 -> FE\n"

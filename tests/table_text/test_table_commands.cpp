@@ -133,7 +133,8 @@ TEST_F(TableCommands, ExportThatCannotReadOrWriteSaysWhyAndPrintsNothing) {
       {"no image", exportOf(files.imagePath("gone.sfc")),
        "quillmoor: '" + dir + "/gone.sfc' cannot be opened for reading: No such file or directory.\n"},
       {"an image too short", exportOf(files.imagePath("short.sfc")),
-       "quillmoor: '" + dir + "/short.sfc' is too short to be an image: it holds 100 bytes, and the entity table needs " +
+       "quillmoor: '" + dir +
+           "/short.sfc' is too short to be an image: it holds 100 bytes, and the entity table needs " +
            std::to_string(kMinimumImageSize) + ".\n"},
       {"a sprite no line names", exportOf(files.imagePath("unlisted.sfc")),
        "quillmoor: The record at offset F8BC9 of '" + dir +
@@ -264,8 +265,8 @@ TEST_F(TableCommands, BadCellsAreToldAsFileLineColumnAndNothingIsWritten) {
 
   const Outcome unlocked = run(importOf(image, files.dir / "none.csv", false, true));
   EXPECT_EQ(unlocked.status, kExitTableTrouble);
-  EXPECT_EQ(unlocked.err, "quillmoor: '" + (files.dir / "none.csv").string() +
-                              "' cannot be read: No such file or directory.\n");
+  EXPECT_EQ(unlocked.err,
+            "quillmoor: '" + (files.dir / "none.csv").string() + "' cannot be read: No such file or directory.\n");
 }
 
 TEST_F(TableCommands, DiffExitsWithZeroForTheSameTablesOneWhenTheyDifferAndTwoOnTrouble) {
@@ -294,7 +295,8 @@ TEST_F(TableCommands, DiffExitsWithZeroForTheSameTablesOneWhenTheyDifferAndTwoOn
       {"B missing", image, files.imagePath("gone.sfc"), kExitDiffTrouble, "",
        "quillmoor: '" + dir + "/gone.sfc' cannot be opened for reading: No such file or directory.\n"},
       {"A too short", files.imagePath("short.sfc"), image, kExitDiffTrouble, "",
-       "quillmoor: '" + dir + "/short.sfc' is too short to be an image: it holds 100 bytes, and the entity table needs " +
+       "quillmoor: '" + dir +
+           "/short.sfc' is too short to be an image: it holds 100 bytes, and the entity table needs " +
            std::to_string(kMinimumImageSize) + ".\n"},
       {"A a directory", files.romDir, image, kExitDiffTrouble, "",
        "quillmoor: '" + dir + "' cannot be opened for reading: Is a directory.\n"},

@@ -19,10 +19,6 @@ const std::string kHeader =
     "\"Text Pointer, byte +10\",Move #,Dir?,Type,Item #,\"Other Item Data?, byte +17\",\"Other Item Data?, byte +16\","
     "\"Other Item Data?, byte +15\",\"Event Flag, byte +7\",\"Event Flag, byte +8\",Byte +6,Byte +9,Byte +13,Bytes";
 
-std::vector<std::uint8_t> tableOf(const std::vector<std::uint8_t>& image) {
-  return {image.begin() + kTableOffset, image.begin() + kTableOffset + kTableBytes};
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -46,10 +42,12 @@ TEST(TableExport, WritesTheHeaderAndOneRowARecordAsTheWindowShowsIt) {
   const std::vector<std::string> rows = lines(text);
   ASSERT_EQ(rows.size(), 1583u);
   EXPECT_EQ(rows[0], kHeader);
-  EXPECT_EQ(rows[1], "0,F8B96,name1,-1,FC,0B,0A,200,Down,Item,17,EE,1,0,1F,2,66,99,DD,02FFFF04C8661F02990A0BFCDD110001EE");
+  EXPECT_EQ(rows[1],
+            "0,F8B96,name1,-1,FC,0B,0A,200,Down,Item,17,EE,1,0,1F,2,66,99,DD,02FFFF04C8661F02990A0BFCDD110001EE");
   // makeImage's record 1: type 2, sprite 1, direction 2, move 1, flag 1 1, pointer 1 2 3, item 1, data 4 5 6
   EXPECT_EQ(rows[2], "1,F8BA7,name3,1,03,02,01,1,Right,Item,1,6,5,4,1,1,66,99,DD,020100020166010199010203DD01040506");
-  EXPECT_EQ(rows[1582], "1581,FF493,name928,926,00,00,00,0,5,0,255,0,0,0,0,0,66,99,DD,009E03050066000099000000DDFF000000");
+  EXPECT_EQ(rows[1582],
+            "1581,FF493,name928,926,00,00,00,0,5,0,255,0,0,0,0,0,66,99,DD,009E03050066000099000000DDFF000000");
 }
 
 TEST(TableExport, QuotesNamesWithCommasQuotesOrSpacesAtTheirEndsAndKeepsOtherTextAsItIs) {
@@ -77,8 +75,9 @@ TEST(TableExport, QuotesNamesWithCommasQuotesOrSpacesAtTheirEndsAndKeepsOtherTex
   readCsv(text, [&read](const CsvRow& row) { read.emplace_back(row.cell(2)); });
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].name);
-    EXPECT_EQ(written[i + 1].rfind(std::to_string(i) + "," + offsetText(static_cast<int>(i)) + "," + rows[i].cell + ",", 0),
-              0u)
+    EXPECT_EQ(
+        written[i + 1].rfind(std::to_string(i) + "," + offsetText(static_cast<int>(i)) + "," + rows[i].cell + ",", 0),
+        0u)
         << written[i + 1];
     EXPECT_EQ(read[i + 1], rows[i].name);
   }

@@ -14,9 +14,7 @@
 #include "table_text/table_import.h"
 
 namespace quillmoor::testing {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace quillmoor::testing
 
 namespace quillmoor {
@@ -31,10 +29,6 @@ namespace {
 constexpr int kPerson = 0;  // makeImage: record r has the type 1 + r % 3
 constexpr int kItem = 1;
 constexpr int kObject = 2;
-
-std::vector<std::uint8_t> tableOf(const std::vector<std::uint8_t>& image) {
-  return {image.begin() + kTableOffset, image.begin() + kTableOffset + kTableBytes};
-}
 
 RecordBytes recordIn(const std::vector<std::uint8_t>& table, int record) {
   RecordBytes bytes{};
@@ -109,12 +103,18 @@ TEST(TableImport, AnEditedCellChangesExactlyItsBytes) {
       {"direction by its caption", kPerson, {{"Dir?", "Left"}}, false, {{4, 6}}},
       {"item number of an Item, locked", kItem, {{"Item #", "200"}}, false, {{14, 200}}},
       {"event flag of an Item, locked", kItem, {{"Event Flag, byte +8", "C"}}, false, {{8, 0x0C}}},
-      {"a Person made an Item with its item number", kPerson, {{"Type", "Item"}, {"Item #", "9"}}, false,
+      {"a Person made an Item with its item number",
+       kPerson,
+       {{"Type", "Item"}, {"Item #", "9"}},
+       false,
        {{1, 2}, {14, 9}}},
       {"item data of a Person, unlocked", kPerson, {{"Other Item Data?, byte +15", "A0"}}, true, {{15, 0xA0}}},
       {"event flag of an Object, unlocked", kObject, {{"Event Flag, byte +7", "3"}}, true, {{7, 3}}},
-      {"several fields at once", kPerson, {{"Move #", "1"}, {"Text Pointer, byte +12", "80"}, {"Dir?", "Down"}},
-       false, {{12, 0x80}, {5, 1}, {4, 4}}},
+      {"several fields at once",
+       kPerson,
+       {{"Move #", "1"}, {"Text Pointer, byte +12", "80"}, {"Dir?", "Down"}},
+       false,
+       {{12, 0x80}, {5, 1}, {4, 4}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.edge);
@@ -144,12 +144,13 @@ TEST(TableImport, TakesAnySubsetOfRowsAndColumnsInAnyOrder) {
   const ImportPlan plan = planImport(table,
                                      "Move #,Item #,Position\n"
                                      "99,,1581\n"
-                                     ",,3\n"       // empty cells change nothing
-                                     "12,,12\n"    // the move it has: no change
-                                     "200\n"       // no Position in the row: told
-                                     "7,7,4\n",    // 4 is an Item: its item number may change
+                                     ",,3\n"     // empty cells change nothing
+                                     "12,,12\n"  // the move it has: no change
+                                     "200\n"     // no Position in the row: told
+                                     "7,7,4\n",  // 4 is an Item: its item number may change
                                      false);
-  ASSERT_EQ(plan.errors, (std::vector<CellError>{{5, 3, "the Position is missing: each row needs its record's position"}}));
+  ASSERT_EQ(plan.errors,
+            (std::vector<CellError>{{5, 3, "the Position is missing: each row needs its record's position"}}));
   EXPECT_TRUE(plan.writes.empty()) << "nothing is written while any cell is wrong";
 
   const ImportPlan good = planImport(table, "Move #,Item #,Position\n99,,1581\n,,3\n12,,12\n7,7,4\n", false);
@@ -164,56 +165,87 @@ TEST(TableImport, TakesAnySubsetOfRowsAndColumnsInAnyOrder) {
 
 TEST(TableImport, TellsEachBadCellWithItsLineAndColumn) {
   const std::vector<std::uint8_t> table = tableOf(makeImage());
-  const std::string lockedItem = " changes only in an Item record while the safety lock is on: give --unlocked to change it";
+  const std::string lockedItem =
+      " changes only in an Item record while the safety lock is on: give --unlocked to change it";
   const std::string lockedData = " changes only with the safety lock off: give --unlocked to change it";
-  const std::string badQuote = "a quote may only open a cell and close it, and a quote inside a quoted cell is written twice";
+  const std::string badQuote =
+      "a quote may only open a cell and close it, and a quote inside a quoted cell is written twice";
   // Record 0: a Person, sprite 0, direction Up, bytes 01 00 00 00 00 66 00 00 99 01 02 03 DD 00 04 05 06.
   const struct {
     const char* edge;
     std::string csv;
     CellError error;
   } rows[] = {
-      {"sprite above the names file's lines", "Position,Sprite #\n0,927\n",
+      {"sprite above the names file's lines",
+       "Position,Sprite #\n0,927\n",
        {2, 2, "Sprite # takes a whole number from -1 to 926, not '927'"}},
-      {"sprite below -1", "Position,Sprite #\n0,-2\n", {2, 2, "Sprite # takes a whole number from -1 to 926, not '-2'"}},
+      {"sprite below -1",
+       "Position,Sprite #\n0,-2\n",
+       {2, 2, "Sprite # takes a whole number from -1 to 926, not '-2'"}},
       {"move above a byte", "Position,Move #\n0,256\n", {2, 2, "Move # takes a whole number from 0 to 255, not '256'"}},
-      {"a space inside a number", "Position,Move #\n0, 1 2 \n", {2, 2, "Move # takes a whole number from 0 to 255, not '1 2'"}},
-      {"garbled hex", "Position,\"Text Pointer, byte +11\"\n0,G1\n",
+      {"a space inside a number",
+       "Position,Move #\n0, 1 2 \n",
+       {2, 2, "Move # takes a whole number from 0 to 255, not '1 2'"}},
+      {"garbled hex",
+       "Position,\"Text Pointer, byte +11\"\n0,G1\n",
        {2, 2, "Text Pointer, byte +11 takes one or two hex digits (0 to FF), not 'G1'"}},
-      {"three hex digits", "Position,\"Event Flag, byte +7\"\n0,123\n",
+      {"three hex digits",
+       "Position,\"Event Flag, byte +7\"\n0,123\n",
        {2, 2, "Event Flag, byte +7 takes one or two hex digits (0 to FF), not '123'"}},
       {"an unknown caption", "Position,Type\n0,Thing\n", {2, 2, "Type takes Person, Item or Object, not 'Thing'"}},
       {"a code the window cannot set", "Position,Dir?\n0,5\n", {2, 2, "Dir? takes Up, Down, Right or Left, not '5'"}},
-      {"a position past the table", "Position,Move #\n1582,1\n",
+      {"a position past the table",
+       "Position,Move #\n1582,1\n",
        {2, 1, "Position takes a whole number from 0 to 1581, not '1582'"}},
-      {"a position below it", "Position,Move #\n-1,1\n", {2, 1, "Position takes a whole number from 0 to 1581, not '-1'"}},
+      {"a position below it",
+       "Position,Move #\n-1,1\n",
+       {2, 1, "Position takes a whole number from 0 to 1581, not '-1'"}},
       {"no position", "Position,Move #\n,1\n", {2, 1, "the Position is missing: each row needs its record's position"}},
       {"a second row for a record", "Position,Move #\n5,1\n5,2\n", {3, 1, "record 5 has a row already, at line 2"}},
-      {"the offset of another record", "Position,Offset\n0,F8BA7\n",
+      {"the offset of another record",
+       "Position,Offset\n0,F8BA7\n",
        {2, 2, "Offset 'F8BA7' is not the offset of record 0, F8B96"}},
       {"an unknown column", "Position,Colour\n0,red\n", {1, 2, "no column is named 'Colour'"}},
-      {"a column twice", "Position,Move #,Move #\n0,1,2\n", {1, 3, "the column 'Move #' is named twice, first in column 2"}},
-      {"no Position column", "Move #\n1\n", {1, 1, "no column is named 'Position': each row's record is found by its position"}},
+      {"a column twice",
+       "Position,Move #,Move #\n0,1,2\n",
+       {1, 3, "the column 'Move #' is named twice, first in column 2"}},
+      {"no Position column",
+       "Move #\n1\n",
+       {1, 1, "no column is named 'Position': each row's record is found by its position"}},
       {"an empty file", "", {1, 1, "the file is empty: its first row must name the columns"}},
-      {"more cells than columns", "Position,Move #\n0,1,2\n", {2, 3, "this row has 3 cells, and the header names 2 columns"}},
-      {"a byte never written, changed", "Position,Byte +6\n0,67\n",
+      {"more cells than columns",
+       "Position,Move #\n0,1,2\n",
+       {2, 3, "this row has 3 cells, and the header names 2 columns"}},
+      {"a byte never written, changed",
+       "Position,Byte +6\n0,67\n",
        {2, 2, "Byte +6 is never written: the image holds 66 there, not 67"}},
-      {"a byte never written, garbled", "Position,Byte +13\n0,DDD\n",
+      {"a byte never written, garbled",
+       "Position,Byte +13\n0,DDD\n",
        {2, 2, "Byte +13 takes one or two hex digits (0 to FF), not 'DDD'"}},
-      {"Bytes garbled", "Position,Bytes\n0,0100\n", {2, 2, "Bytes takes the record's 17 bytes as 34 hex digits, not '0100'"}},
-      {"Bytes of another state of the record", "Position,Bytes\n0,010000000066000099010203DD00040507\n",
+      {"Bytes garbled",
+       "Position,Bytes\n0,0100\n",
+       {2, 2, "Bytes takes the record's 17 bytes as 34 hex digits, not '0100'"}},
+      {"Bytes of another state of the record",
+       "Position,Bytes\n0,010000000066000099010203DD00040507\n",
        {2, 2,
         "the record changed since this row was made: the image holds 010000000066000099010203DD00040506; to import the "
         "row over that, leave its Bytes empty"}},
       {"a broken quote", "Position,Move #\n0,\"1\"2\n", {2, 2, badQuote}},
-      {"a quoted cell never closed", "Position,Move #\n0,\"1\n", {2, 2, "the quoted cell that starts here is never closed"}},
+      {"a quoted cell never closed",
+       "Position,Move #\n0,\"1\n",
+       {2, 2, "the quoted cell that starts here is never closed"}},
       {"the item number of a Person, locked", "Position,Item #\n0,5\n", {2, 2, "Item #" + lockedItem}},
-      {"an Item made a Person with a new item number", "Position,Type,Item #\n1,Person,9\n", {2, 3, "Item #" + lockedItem}},
-      {"the item data even of an Item, locked", "Position,\"Other Item Data?, byte +15\"\n1,9\n",
+      {"an Item made a Person with a new item number",
+       "Position,Type,Item #\n1,Person,9\n",
+       {2, 3, "Item #" + lockedItem}},
+      {"the item data even of an Item, locked",
+       "Position,\"Other Item Data?, byte +15\"\n1,9\n",
        {2, 2, "Other Item Data?, byte +15" + lockedData}},
-      {"told at the line the cell starts on", "Position,Sprite Name,Move #\n0,\"two\nlines\",x\n",
+      {"told at the line the cell starts on",
+       "Position,Sprite Name,Move #\n0,\"two\nlines\",x\n",
        {3, 3, "Move # takes a whole number from 0 to 255, not 'x'"}},
-      {"control characters escaped in the message", "Position,Move #\n0,\x1B[31m\n",
+      {"control characters escaped in the message",
+       "Position,Move #\n0,\x1B[31m\n",
        {2, 2, "Move # takes a whole number from 0 to 255, not '\\x1B[31m'"}},
   };
   for (const auto& row : rows) {
@@ -228,10 +260,10 @@ TEST(TableImport, TellsEveryBadCellInTheFilesOrderAndWritesNone) {
   const std::vector<std::uint8_t> table = tableOf(makeImage());
   const ImportPlan plan = planImport(table,
                                      "Position,Move #,Type,Colour\n"
-                                     "0,1,Person,\n"      // good
-                                     "1,999,Thing,\n"     // two bad cells in one row
-                                     "2,3,Object,\n"      // good
-                                     "1600,x,Item,\n",    // a bad position, and its other cells still checked
+                                     "0,1,Person,\n"    // good
+                                     "1,999,Thing,\n"   // two bad cells in one row
+                                     "2,3,Object,\n"    // good
+                                     "1600,x,Item,\n",  // a bad position, and its other cells still checked
                                      false);
   EXPECT_EQ(plan.errors, (std::vector<CellError>{
                              {1, 4, "no column is named 'Colour'"},
