@@ -26,7 +26,7 @@ BUILD_NOGUI := $(ROOT)/build-nogui
 BUILD_ASAN := $(ROOT)/build-asan
 BUILD_FUZZ := $(ROOT)/build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := names_file texts load save
+FUZZ_TARGETS := names_file texts load save import
 # Sanitizer reports end the test that meets them; leaks count as reports.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
