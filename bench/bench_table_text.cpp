@@ -1,5 +1,5 @@
-// Speed of the table as text: a whole export and a whole import (a dry run: its write step
-// comes with the save's commit) of the full-size image, each beside one load of the same image
+// Speed of the table as text: a whole export and a whole import (dry runs, and one that writes
+// every record) of the full-size image, each beside one load of the same image
 // in the same run, and the import beside libcsv's parse of its text alone. Each goes as the command line runs it: the
 // image read with a load's checks, the CSV built or read and checked cell by cell, the result written to a stream that
 // keeps nothing.
@@ -35,10 +35,7 @@ std::string imagePath() { return workspace().imagePath(kImageName).string(); }
 // What the command printed on standard error, when it went wrong.
 int runQuietly(const TableCommand& command, std::ostream& out) {
   std::ostringstream err;
-  const RecordWriter refuse = [](const ImportedImage&, const RecordWrite&) -> std::optional<std::string> {
-    return std::string("the benchmark writes nothing");
-  };
-  const int status = runTableCommand(command, workspace().namesPath().string(), refuse, out, err);
+  const int status = runTableCommand(command, workspace().namesPath().string(), nullptr, out, err);
   require(status == 0, "the command failed: " + err.str());
   return status;
 }
@@ -83,15 +80,19 @@ void BM_ImportDryRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDryRun)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A whole import in which every record changes (its move), each change printed field by field.
-void BM_ImportDryRunEveryRecordChanged(benchmark::State& state) {
+// Every record's move set to the record's number plus `step` (makeImage: move r % 256).
+std::string movesCsv(int step) {
   std::string csv = "Position,Move #\n";
   for (int record = 0; record < kRecordCount; ++record) {
-    csv += std::to_string(record) + "," + std::to_string((record + 1) % 256) + "\n";  // makeImage: move r % 256
+    csv += std::to_string(record) + "," + std::to_string((record + step) % 256) + "\n";
   }
+  return writtenCsv("moves" + std::to_string(step) + ".csv", csv);
+}
+
+// A whole import in which every record changes (its move), each change printed field by field.
+void BM_ImportDryRunEveryRecordChanged(benchmark::State& state) {
   std::ostringstream printed;
-  const TableCommand command{
-      TableCommand::Kind::Import, imagePath(), writtenCsv("moves.csv", csv), std::nullopt, true, false};
+  const TableCommand command{TableCommand::Kind::Import, imagePath(), movesCsv(1), std::nullopt, true, false};
   runQuietly(command, printed);
   require(printed.str().find("1582 records would change") != std::string::npos, "not every record would change");
   Discard discard;
@@ -99,6 +100,27 @@ void BM_ImportDryRunEveryRecordChanged(benchmark::State& state) {
   for (auto _ : state) runQuietly(command, out);
 }
 BENCHMARK(BM_ImportDryRunEveryRecordChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A whole import that writes every record (its move), and so one write call a record and one
+// flush; each run turns the moves back (or forth), so that every run changes all 1582.
+void BM_ImportEveryRecordChanged(benchmark::State& state) {
+  const TableCommand forth{TableCommand::Kind::Import, imagePath(), movesCsv(1), std::nullopt, false, false};
+  const TableCommand back{TableCommand::Kind::Import, imagePath(), movesCsv(0), std::nullopt, false, false};
+  std::ostringstream printed;
+  runQuietly(forth, printed);
+  runQuietly(back, printed);
+  const std::string changed = "1582 records changed in '" + imagePath() + "'.\n";
+  require(printed.str() == changed + changed, "not every record changed: " + printed.str());
+  Discard discard;
+  std::ostream out(&discard);
+  bool there = false;
+  for (auto _ : state) {
+    runQuietly(there ? back : forth, out);
+    there = !there;
+  }
+  if (there) runQuietly(back, out);
+}
+BENCHMARK(BM_ImportEveryRecordChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The import's floor: libcsv's parse of the same text alone, every cell handed to a callback
 // that does nothing with it, as the import reads it (strict, a line at a time costs no more).
@@ -123,6 +145,7 @@ constexpr bench::Ratio kRatios[] = {
     {"export / load", "BM_Export", "BM_OpenRom", 5.0},
     {"import, unchanged (dry run) / load", "BM_ImportDryRun", "BM_OpenRom", 5.0},
     {"import, all changed (dry run) / load", "BM_ImportDryRunEveryRecordChanged", "BM_OpenRom", 5.0},
+    {"import, all changed and written / load", "BM_ImportEveryRecordChanged", "BM_OpenRom"},
     {"libcsv's parse alone / load", "BM_CsvParseFloor", "BM_OpenRom"},
     {"import, unchanged (dry run) / libcsv's parse", "BM_ImportDryRun", "BM_CsvParseFloor"},
 };

@@ -257,10 +257,10 @@ std::string versionText() {
 }
 
 int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
-                      std::ostream& err, const RecordWriter& writer) {
+                      std::ostream& err, const FileFaults* importFaults) {
   switch (commandLine.request) {
     case CommandLine::Request::Table:
-      return runTableCommand(commandLine.table, namesFilePath(programDirectory), writer, out, err);
+      return runTableCommand(commandLine.table, namesFilePath(programDirectory), importFaults, out, err);
     case CommandLine::Request::Start:
       return 0;
     case CommandLine::Request::Help:

@@ -76,10 +76,10 @@ std::string versionText();
 // with the reason errno gives, if any, to `err` and return kExitWriteError; Misuse prints
 // "quillmoor: <problem>", the usage line and a pointer to --help to `err` and returns
 // kExitMisuse; Table runs the subcommand (runTableCommand, with the names file of the program's
-// directory and `writer` as the import's write step) and returns its status. A Start request
+// directory and `importFaults` as the seam of the file the import writes) and returns its status. A Start request
 // prints nothing and returns 0.
 int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
-                      std::ostream& err, const RecordWriter& writer = writeImportedRecord);
+                      std::ostream& err, const FileFaults* importFaults = nullptr);
 
 // Why no window can be shown, or nothing when one may be: the window system is found through
 // QT_QPA_PLATFORM, or else DISPLAY or WAYLAND_DISPLAY; when all three are unset or empty,

@@ -68,49 +68,6 @@ std::vector<std::string> changesToUndo(const MainWindow& window, const RecordByt
   return lines;
 }
 
-// "Byte +14", "Bytes +1 to +5".
-std::string bytesOf(ByteRun run) {
-  if (run.first == run.last) return "Byte +" + std::to_string(run.first);
-  return "Bytes +" + std::to_string(run.first) + " to +" + std::to_string(run.last);
-}
-
-// What became of the bytes written before a commit stopped.
-std::string whatWasPutBack(const CommitOutcome& outcome) {
-  if (outcome.bytesWrittenBefore == 0) return "Nothing was saved.";
-  const std::string written = outcome.bytesWrittenBefore == 1 ? "The 1 byte written before it was"
-                                                              : "The " + std::to_string(outcome.bytesWrittenBefore) +
-                                                                    " bytes written before it were";
-  return written + (outcome.putBack ? " put back: the record is as it was."
-                                    : " not all put back: the record may hold some of the new values.");
-}
-
-// What the user is told of a commit that did not go through, or whose flush failed.
-std::string toldOf(const CommitOutcome& outcome, std::int32_t offset, const std::string& record,
-                   const std::string& path) {
-  switch (outcome.ending) {
-    case CommitOutcome::Ending::Written:
-      return "The " + record + " was written to " + path +
-             ", but it could not be flushed to the disk: " + outcome.error.message() + ". It may not be saved.";
-    case CommitOutcome::Ending::WriteFailed:
-      return bytesOf(outcome.run) + " of the " + record + " could not be written to " + path + ": " +
-             outcome.error.message() + ". " + whatWasPutBack(outcome);
-    case CommitOutcome::Ending::CutShort:
-      if (outcome.error) {
-        return "The length of " + path + " could not be read while the " + record +
-               " was being saved: " + outcome.error.message() + ". " + whatWasPutBack(outcome);
-      }
-      if (outcome.lengthNow <= offset) {
-        return path + " was cut short by another program while the " + record + " was being saved: it holds " +
-               std::to_string(outcome.lengthNow) + " bytes now, which end before the record. Nothing more was written.";
-      }
-      return path + " was cut short by another program while the " + record + " was being saved: it holds " +
-             std::to_string(outcome.lengthNow) +
-             " bytes now, and the rest of the record was not written, which would have made it longer again. " +
-             whatWasPutBack(outcome);
-  }
-  return {};
-}
-
 // How often a save follows a file renamed over the image before it gives up: each time
 // another one came before the save could open the one it followed.
 constexpr int kFollowsAtMost = 8;
@@ -175,7 +132,7 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
       const CommitOutcome outcome = writer.commit(offset, now, after, bytes);
       if (outcome.ending == CommitOutcome::Ending::Written) window.savedAs(Record(offset, after));
       if (outcome.ending != CommitOutcome::Ending::Written || outcome.error) {
-        messages.tell(toldOf(outcome, offset, record(), image.path()));
+        messages.tell(toldOfCommit(outcome, offset, image.path()));
       }
       return;
     }

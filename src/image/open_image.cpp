@@ -13,6 +13,52 @@ std::optional<std::string> tooShortForTheTable(const std::string& path, std::int
          " bytes, and the table ends at byte " + std::to_string(kMinimumImageSize) + ".";
 }
 
+namespace {
+
+// "Byte +14", "Bytes +1 to +5".
+std::string bytesOf(ByteRun run) {
+  if (run.first == run.last) return "Byte +" + std::to_string(run.first);
+  return "Bytes +" + std::to_string(run.first) + " to +" + std::to_string(run.last);
+}
+
+// What became of the bytes written before a commit stopped.
+std::string whatWasPutBack(const CommitOutcome& outcome) {
+  if (outcome.bytesWrittenBefore == 0) return "Nothing was saved.";
+  const std::string written = outcome.bytesWrittenBefore == 1 ? "The 1 byte written before it was"
+                                                              : "The " + std::to_string(outcome.bytesWrittenBefore) +
+                                                                    " bytes written before it were";
+  return written + (outcome.putBack ? " put back: the record is as it was."
+                                    : " not all put back: the record may hold some of the new values.");
+}
+
+}  // namespace
+
+std::string toldOfCommit(const CommitOutcome& outcome, std::int32_t offset, const std::string& path) {
+  const std::string record = "record at offset " + hexText(static_cast<std::uint32_t>(offset));
+  switch (outcome.ending) {
+    case CommitOutcome::Ending::Written:
+      return "The " + record + " was written to " + path +
+             ", but it could not be flushed to the disk: " + outcome.error.message() + ". It may not be saved.";
+    case CommitOutcome::Ending::WriteFailed:
+      return bytesOf(outcome.run) + " of the " + record + " could not be written to " + path + ": " +
+             outcome.error.message() + ". " + whatWasPutBack(outcome);
+    case CommitOutcome::Ending::CutShort:
+      if (outcome.error) {
+        return "The length of " + path + " could not be read while the " + record +
+               " was being saved: " + outcome.error.message() + ". " + whatWasPutBack(outcome);
+      }
+      if (outcome.lengthNow <= offset) {
+        return path + " was cut short by another program while the " + record + " was being saved: it holds " +
+               std::to_string(outcome.lengthNow) + " bytes now, which end before the record. Nothing more was written.";
+      }
+      return path + " was cut short by another program while the " + record + " was being saved: it holds " +
+             std::to_string(outcome.lengthNow) +
+             " bytes now, and the rest of the record was not written, which would have made it longer again. " +
+             whatWasPutBack(outcome);
+  }
+  return {};
+}
+
 void OpenImage::replace(std::string path, File file) {
   m_path = std::move(path);
   m_file = std::move(file);
@@ -67,6 +113,17 @@ std::error_code ImageWriter::writeRun(std::int32_t offset, const RecordBytes& by
 
 CommitOutcome ImageWriter::commit(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,
                                   std::span<const int> bytes) {
+  CommitOutcome outcome = write(offset, before, after, bytes);
+  if (outcome.ending == CommitOutcome::Ending::Written) {
+    outcome.error = m_file.flush();
+  } else if (outcome.bytesWrittenBefore > 0) {
+    outcome.putBack = !m_file.flush() && outcome.putBack;
+  }
+  return outcome;
+}
+
+CommitOutcome ImageWriter::write(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,
+                                 std::span<const int> bytes) {
   const std::vector<ByteRun> runs = runsOf(bytes);
   CommitOutcome outcome;
   std::size_t written = 0;  // runs
@@ -84,10 +141,7 @@ CommitOutcome ImageWriter::commit(std::int32_t offset, const RecordBytes& before
       break;
     }
   }
-  if (outcome.ending == CommitOutcome::Ending::Written) {
-    outcome.error = m_file.flush();
-    return outcome;
-  }
+  if (outcome.ending == CommitOutcome::Ending::Written) return outcome;
   outcome.run = runs[written];
   if (written == 0) return outcome;
   // The runs written go back as they were, latest first; a run that a cut took off the file is
@@ -99,7 +153,6 @@ CommitOutcome ImageWriter::commit(std::int32_t offset, const RecordBytes& before
     const ByteRun inTheFile{runs[i].first, static_cast<int>(std::min<std::int64_t>(runs[i].last, lastInTheFile))};
     if (inTheFile.first <= inTheFile.last) outcome.putBack = !writeRun(offset, before, inTheFile) && outcome.putBack;
   }
-  outcome.putBack = !m_file.flush() && outcome.putBack;
   return outcome;
 }
 

@@ -93,6 +93,11 @@ struct CommitOutcome {
   bool putBack = true;
 };
 
+// What the user is told of a commit that did not go through, or whose flush failed: which
+// bytes of the record at `offset` could not be written to `path` (a name as the user reads
+// it) and why, and what became of those written before.
+std::string toldOfCommit(const CommitOutcome& outcome, std::int32_t offset, const std::string& path);
+
 // The image open for reading and writing for one save; closed when the writer goes.
 class ImageWriter {
  public:
@@ -112,6 +117,12 @@ class ImageWriter {
   // still holds them, and flushed.
   CommitOutcome commit(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,
                        std::span<const int> bytes);
+  // commit without its flushes, for a caller that writes many records and flushes once: a
+  // Written outcome's `error` is clear, and `putBack` tells of the put-back writes alone.
+  CommitOutcome write(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,
+                      std::span<const int> bytes);
+  // The flush to the disk of everything written through the writer.
+  std::error_code flush() { return m_file.flush(); }
 
  private:
   std::error_code writeRun(std::int32_t offset, const RecordBytes& bytes, ByteRun run);

@@ -19,7 +19,7 @@ int runEditor(int argc, char* argv[], const FileFaults* saveFaults, const std::f
   const std::string programDirectory = runningProgramDirectory();
   const CommandLine commandLine = parseCommandLine(argc, argv);
   if (commandLine.request != CommandLine::Request::Start) {
-    return answerCommandLine(commandLine, programDirectory, std::cout, std::cerr);
+    return answerCommandLine(commandLine, programDirectory, std::cout, std::cerr, saveFaults);
   }
   // Before the display's and the font configuration's threads start, so that every thread
   // keeps them blocked.

@@ -1,11 +1,13 @@
-// The import's write step: one call for each record that an import changes, which writes that
-// record's changed bytes into the image.
+// The import's write step: the records that an import changes, written into the image through
+// the save's own commit (image/open_image.h), one after another, all or none.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "image/file.h"
@@ -29,12 +31,31 @@ struct RecordWrite {
   bool operator==(const RecordWrite&) const = default;
 };
 
-// Writes one record's changed bytes into the image, or says why not: nothing when the record
-// holds toWrite afterwards, otherwise the reason, with the record as it was (asRead).
-// Not built yet: refuses every record, writing nothing.
-std::optional<std::string> writeImportedRecord(const ImportedImage& image, const RecordWrite& write);
+// How the write step ended.
+struct RecordWrites {
+  // How many records hold the import's bytes: all of them, or, when a record could not be
+  // written, none but those in stillWritten.
+  std::size_t written = 0;
+  // The record that could not be written (an index into the writes), or nothing.
+  std::optional<std::size_t> failedAt;
+  // Why: sentences for the user, naming the record and the image.
+  std::string failure;
+  // The records written before failedAt that could not be put back (indexes, ascending): they
+  // hold the import's bytes. Empty when every one is back as it was.
+  std::vector<std::size_t> stillWritten;
+  // The flush to the disk failed: after every record was written (failedAt empty), or after
+  // the records written before failedAt were put back.
+  std::error_code flushError;
+};
 
-// The write step as the import calls it: writeImportedRecord, or a stand-in in tests.
-using RecordWriter = std::function<std::optional<std::string>(const ImportedImage&, const RecordWrite&)>;
+// Writes the records, in the order given, into the file at the image's path, with nothing
+// written unless that file is the one the import read and holds the whole table. Immediately
+// before each record is written its bytes are read again: when they are no longer asRead
+// (another program changed them), or a write fails (the save's commit puts back that record's
+// bytes), the records written before it are put back as they were read, latest first, and
+// nothing after it is written. One flush at the end. `path` is the image's name as messages
+// show it; `faults` the file's seam, or nullptr.
+RecordWrites writeImportedRecords(const ImportedImage& image, const std::string& path,
+                                  std::span<const RecordWrite> writes, const FileFaults* faults = nullptr);
 
 }  // namespace quillmoor

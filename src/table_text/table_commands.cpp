@@ -8,7 +8,9 @@
 #include "image/table_geometry.h"
 #include "loading/image_loader.h"
 #include "loading/names_file.h"
+#include "platform/ending_signals.h"
 #include "table_text/output_file.h"
+#include "table_text/record_write.h"
 #include "table_text/table_columns.h"
 #include "table_text/table_diff.h"
 #include "table_text/table_export.h"
@@ -85,7 +87,37 @@ std::optional<std::string> readImportFile(const std::string& path, std::ostream&
   return text;
 }
 
-int runImport(const TableCommand& command, const RecordWriter& writer, std::ostream& out, std::ostream& err) {
+// What the import tells of its writes: how many records changed, or why none did, or exactly
+// which did.
+std::string importReport(const RecordWrites& done, std::span<const RecordWrite> writes, const std::string& image) {
+  const std::string flushed =
+      done.flushError ? " " + image + " could not be flushed to the disk: " + done.flushError.message() + "." : "";
+  if (!done.failedAt) {
+    if (writes.empty()) return "No record changed in " + image + ".\n";
+    if (!done.flushError) return records(writes.size()) + " changed in " + image + ".\n";
+    return "quillmoor: " + records(writes.size()) + " were written to " + image +
+           ", but they could not be flushed to the disk: " + done.flushError.message() + ". They may not be saved.\n";
+  }
+  std::string told = "quillmoor: " + done.failure + " ";
+  const std::size_t before = *done.failedAt;
+  if (!done.stillWritten.empty()) {
+    told += "The " + std::string(done.stillWritten.size() == 1 ? "record" : "records") + " at offset" +
+            (done.stillWritten.size() == 1 ? " " : "s ");
+    for (std::size_t i = 0; i < done.stillWritten.size(); ++i) {
+      told += (i > 0 ? ", " : "") + offsetText(writes[done.stillWritten[i]].record);
+    }
+    told += std::string(", written before it, could not be put back and may hold the new values;") +
+            " no other record was changed.";
+  } else if (before > 0) {
+    told += "The " + records(before) + " written before it " + (before == 1 ? "was" : "were") +
+            " put back: no record was changed.";
+  } else {
+    told += "No record was changed.";
+  }
+  return told + flushed + "\n";
+}
+
+int runImport(const TableCommand& command, const FileFaults* importFaults, std::ostream& out, std::ostream& err) {
   const std::string image = quotedName(command.image);
   std::optional<ImageTable> table = readImage(command.image, err);
   if (!table) return kExitTableTrouble;
@@ -118,28 +150,15 @@ int runImport(const TableCommand& command, const RecordWriter& writer, std::ostr
     return printed(text, out, err) ? 0 : kExitTableTrouble;
   }
 
-  const ImportedImage target{command.image, table->file.identity()};
-  for (std::size_t i = 0; i < plan.writes.size(); ++i) {
-    const RecordWrite& write = plan.writes[i];
-    const std::optional<std::string> refused = writer(target, write);
-    if (!refused) continue;
-    std::string told = "the record at offset " + offsetText(write.record) + " could not be written to " + image + ": " +
-                       *refused + ".";
-    if (i == 0) {
-      told += " Nothing was written.";
-    } else {
-      told += " The " + records(i) + " before it " + (i == 1 ? "was" : "were") + " written, at offset" +
-              (i == 1 ? " " : "s ");
-      for (std::size_t j = 0; j < i; ++j) told += (j > 0 ? ", " : "") + offsetText(plan.writes[j].record);
-      const std::size_t after = plan.writes.size() - i - 1;
-      told += after == 0 ? "; it was not." : "; it and the " + records(after) + " after it were not.";
-    }
-    tell(err, told);
-    return kExitTableTrouble;
-  }
-  const std::string changed = plan.writes.empty() ? "No record changed in " + image + ".\n"
-                                                  : records(plan.writes.size()) + " changed in " + image + ".\n";
-  return printed(changed, out, err) ? 0 : kExitTableTrouble;
+  // The writes as a save makes them: no ending signal stops them halfway; one sent meanwhile
+  // ends the program once they and their report are done.
+  blockEndingSignals();
+  const RecordWrites done =
+      writeImportedRecords({command.image, table->file.identity()}, image, plan.writes, importFaults);
+  const bool reported =
+      printed(importReport(done, plan.writes, image), done.failedAt || done.flushError ? err : out, err);
+  unblockEndingSignals();
+  return reported && !done.failedAt && !done.flushError ? 0 : kExitTableTrouble;
 }
 
 int runDiff(const TableCommand& command, std::ostream& out, std::ostream& err) {
@@ -154,13 +173,13 @@ int runDiff(const TableCommand& command, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int runTableCommand(const TableCommand& command, const std::string& namesPath, const RecordWriter& writer,
+int runTableCommand(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
                     std::ostream& out, std::ostream& err) {
   switch (command.kind) {
     case TableCommand::Kind::Export:
       return runExport(command, namesPath, out, err);
     case TableCommand::Kind::Import:
-      return runImport(command, writer, out, err);
+      return runImport(command, importFaults, out, err);
     case TableCommand::Kind::Diff:
       return runDiff(command, out, err);
   }

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "table_text/record_write.h"
+#include "image/file.h"
 
 namespace quillmoor {
 
@@ -27,21 +27,21 @@ inline constexpr int kExitTableTrouble = 1;  // export, import: nothing was done
 inline constexpr int kExitTablesDiffer = 1;  // diff
 inline constexpr int kExitDiffTrouble = 2;   // diff: as diff and cmp
 
-// Runs the command: `namesPath` is where the export reads the sprite names, `writer` the import's
-// write step (one call for each record it changes, none when nothing changes). `out` takes what
+// Runs the command: `namesPath` is where the export reads the sprite names, `importFaults` the
+// seam of the file that the import writes (nullptr for none). `out` takes what
 // the command gives (the CSV, the changes, the count), `err` what went wrong.
 //   export: the image read as a load reads it (its table whole, every sprite listed), the names
 //     file read; the CSV (tableAsCsv) to the output file or `out`. 0, or kExitTableTrouble.
 //   import: the image read as a load reads it, FILE read whole (at most kImportFileMaxBytes) and
 //     planned (planImport). Any bad cell: every one told, nothing written, kExitTableTrouble.
 //     A dry run prints each changed record (recordChanges) and how many would change, and writes
-//     nothing. Otherwise each changed record goes to the writer in table order; the first that
-//     it refuses ends the import, which tells exactly which records were written before it.
-//     Then how many records changed. 0, or kExitTableTrouble.
+//     nothing. Otherwise the changed records are written in table order (writeImportedRecords),
+//     with the ending signals held until the writes and their report are done; then how many
+//     records changed, or on `err` why none did, or exactly which did. 0, or kExitTableTrouble.
 //   diff: both images read as a load reads them, without the names file and the sprites'
 //     check; the records that differ, field by field (tableDifferences). 0 when the tables are
 //     the same, kExitTablesDiffer when they differ, kExitDiffTrouble on trouble.
-int runTableCommand(const TableCommand& command, const std::string& namesPath, const RecordWriter& writer,
+int runTableCommand(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
                     std::ostream& out, std::ostream& err);
 
 // The most an import reads of its FILE; an export of the table takes a few hundred KiB.

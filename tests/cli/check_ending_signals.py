@@ -3,6 +3,8 @@
 it exits by itself with status 128 plus the signal's number, instead of being killed by the
 signal. Each signal sent during a save waits for the save to end: the record is written whole,
 and while the save runs every thread of the program, Qt's own among them, blocks all four.
+Sent while an import writes, each waits until every record is written and the import has said
+so, and then ends it as it ends any command.
 
 Usage: check_ending_signals.py PROGRAM SLOW_SAVE_EDITOR
 """
@@ -97,6 +99,50 @@ def during_a_save(editor: str, env: dict, work: str, failures: list) -> None:
             failures.append(f"{sig.name} during a save: the record is {record.hex()}")
 
 
+def during_an_import(editor: str, env: dict, work: str, failures: list) -> None:
+    """Each signal, sent while a slowed import writes its records, waits for every record to be
+    written and for the report; then it ends the import as it ends any command."""
+    held = 0
+    for sig in SIGNALS:
+        held |= bit(sig)
+    table = os.path.join(work, "moves.csv")
+    with open(table, "w", encoding="ascii") as out:
+        out.write("Position,Move #\n0,201\n1,202\n2,203\n")
+    for sig in SIGNALS:
+        image = os.path.join(work, f"import-{sig.name}.sfc")
+        started = os.path.join(work, f"import-{sig.name}.started")
+        with open(image, "wb") as out:
+            out.write(bytes(IMAGE_SIZE))
+        process = subprocess.Popen([editor, "import", image, table], env=dict(env, QUILLMOOR_SAVE_STARTED=started),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if not wait_for(lambda: os.path.exists(started), process):
+            failures.append(f"{sig.name}: the import did not start writing")
+            process.kill()
+            print(process.communicate()[1].decode(errors="replace"))
+            continue
+        blocked = mask(process.pid, "SigBlk") & held == held
+        process.send_signal(sig)
+        try:
+            out, _ = process.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            out = b""
+        with open(image, "rb") as written:
+            table_bytes = written.read()[TABLE:TABLE + 3 * 17]
+        moves = [table_bytes[17 * record + 4] for record in range(3)]
+        whole = moves == [201, 202, 203] and table_bytes.count(0) == 3 * 17 - 3
+        print(f"{sig.name} during an import: {'blocked' if blocked else 'not blocked'}; ended by signal "
+              f"{-process.returncode}; moves {moves} {'whole' if whole else 'torn'}; said {out.decode().strip()!r}")
+        if not blocked:
+            failures.append(f"{sig.name}: the import's writes do not block the ending signals")
+        if process.returncode != -sig:
+            failures.append(f"{sig.name} during an import: exit status {process.returncode}, not ended by the signal")
+        if not whole:
+            failures.append(f"{sig.name} during an import: the records hold moves {moves}")
+        if "3 records changed" not in out.decode():
+            failures.append(f"{sig.name} during an import: the report is missing")
+
+
 def main() -> int:
     program, editor = sys.argv[1], sys.argv[2]
     env = dict(os.environ)
@@ -105,6 +151,7 @@ def main() -> int:
     idle(program, env, failures)
     with tempfile.TemporaryDirectory() as work:
         during_a_save(editor, env, work, failures)
+        during_an_import(editor, env, work, failures)
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

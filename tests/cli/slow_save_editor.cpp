@@ -1,8 +1,9 @@
-// The editor as it runs (runEditor, the whole of main), with one save made slow: once the image
-// argument is loaded it types 201 into the move number and 7A into the text pointer's byte +12
-// and presses "Save it!". The save's first write waits, telling that it began by creating the
+// The editor as it runs (runEditor, the whole of main), with its file's writes made slow, a
+// save's and an import's alike. Started with an image, once it is loaded it types 201 into the
+// move number and 7A into the text pointer's byte +12 and presses "Save it!"; started with
+// `import IMAGE FILE`, it imports. The first write waits, telling that it began by creating the
 // file that QUILLMOOR_SAVE_STARTED names; each later write waits too. A check sends a signal
-// meanwhile and looks at what every thread blocks and at the image the save leaves.
+// meanwhile and looks at what every thread blocks and at the image the writes leave.
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>

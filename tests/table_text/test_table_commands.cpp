@@ -1,8 +1,10 @@
 // export, import and diff as the command line runs them: real files in a temporary directory,
-// the import's write step watched through its seam, every message and status checked.
+// the file that the import writes watched through its seam, every message and status checked,
+// the image's bytes checked byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,17 +26,15 @@ struct Outcome {
   std::string err;
 };
 
-// The write step as a test watches it: every call kept; refuses the call numbered `refuseAt`.
-struct WatchedWriter {
-  std::vector<RecordWrite> calls;
-  std::vector<std::string> paths;
-  std::size_t refuseAt = SIZE_MAX;
-  RecordWriter writer() {
-    return [this](const ImportedImage& image, const RecordWrite& write) -> std::optional<std::string> {
-      calls.push_back(write);
-      paths.push_back(image.path);
-      if (calls.size() - 1 == refuseAt) return std::string("the disk is full");
-      return std::nullopt;
+// The calls of the file that the import writes, as its seam sees them: each write's offset
+// kept; `fault` decides what each call gives.
+struct WatchedFile {
+  std::vector<std::int64_t> writes;
+  std::function<std::error_code(FileCall call, std::int64_t offset)> fault;
+  FileFaults seam() {
+    return [this](FileCall call, std::int64_t offset) {
+      if (call == FileCall::Write) writes.push_back(offset);
+      return fault ? fault(call, offset) : std::error_code{};
     };
   }
 };
@@ -46,13 +46,13 @@ class TableCommands : public ::testing::Test {
     writeText(files.namesPath(), namesText(928));
   }
 
-  Outcome run(const TableCommand& command, const RecordWriter& writer) {
+  Outcome run(const TableCommand& command) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runTableCommand(command, files.namesPath().string(), writer, out, err);
+    const FileFaults faults = watched.seam();
+    const int status = runTableCommand(command, files.namesPath().string(), &faults, out, err);
     return {status, out.str(), err.str()};
   }
-  Outcome run(const TableCommand& command) { return run(command, watched.writer()); }
 
   static TableCommand exportOf(const fs::path& path, std::optional<std::string> output = std::nullopt) {
     return {TableCommand::Kind::Export, path.string(), "", std::move(output), false, false};
@@ -88,7 +88,7 @@ class TableCommands : public ::testing::Test {
   EditorFiles files;
   fs::path image = files.imagePath();
   std::string quoted = "'" + image.string() + "'";
-  WatchedWriter watched;
+  WatchedFile watched;
 };
 
 TEST_F(TableCommands, ExportWritesTheTableToStandardOutputOrToTheFile) {
@@ -157,7 +157,7 @@ TEST_F(TableCommands, ExportThatCannotReadOrWriteSaysWhyAndPrintsNothing) {
                              " cannot be read: No such file or directory.\n");
 }
 
-TEST_F(TableCommands, AnUnchangedExportImportedAgainCallsNoWriteAndLeavesTheImageAlone) {
+TEST_F(TableCommands, AnUnchangedExportImportedAgainWritesNothingAndLeavesTheImageAlone) {
   const fs::path csv = files.dir / "table.csv";
   ASSERT_EQ(run(exportOf(image, csv.string())).status, 0);
   const Untouched before = untouched();
@@ -168,23 +168,23 @@ TEST_F(TableCommands, AnUnchangedExportImportedAgainCallsNoWriteAndLeavesTheImag
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(again.out, (dryRun ? "No record would change in " : "No record changed in ") + quoted + ".\n");
   }
-  EXPECT_TRUE(watched.calls.empty());
+  EXPECT_TRUE(watched.writes.empty());
   expectUntouched(before);
 }
 
-TEST_F(TableCommands, ImportCallsTheWriteStepOnceForEachChangedRecordInTableOrder) {
+TEST_F(TableCommands, ImportWritesTheChangedBytesOfEachChangedRecordAndNothingElse) {
   const fs::path csv = files.dir / "edits.csv";
   writeText(csv, "Position,Move #,Dir?\n900,1,\n3,,Up\n5,5,\n");  // record 3 faces left, 5 has move 5
   const Outcome imported = run(importOf(image, csv));
   EXPECT_EQ(imported.status, 0);
   EXPECT_EQ(imported.err, "");
   EXPECT_EQ(imported.out, "2 records changed in " + quoted + ".\n");
-  ASSERT_EQ(watched.calls.size(), 2u);
-  EXPECT_EQ(watched.calls[0].record, 3);
-  EXPECT_EQ(watched.calls[0].changed, std::vector<int>{4});
-  EXPECT_EQ(watched.calls[1].record, 900);
-  EXPECT_EQ(watched.calls[1].changed, std::vector<int>{5});
-  EXPECT_EQ(watched.paths, (std::vector<std::string>{image.string(), image.string()}));
+  std::vector<std::uint8_t> expected = makeImage();
+  expected[static_cast<std::size_t>(recordOffset(3)) + 3] = 0x00;  // +4, Dir? Up
+  expected[static_cast<std::size_t>(recordOffset(900)) + 4] = 1;   // +5, Move #
+  EXPECT_EQ(readFile(image), expected);
+  EXPECT_EQ(watched.writes, (std::vector<std::int64_t>{recordOffset(3) + 3, recordOffset(900) + 4}))
+      << "one write call a record, in table order";
 }
 
 TEST_F(TableCommands, ADryRunPrintsWhatWouldChangeFieldByFieldAndWritesNothing) {
@@ -203,48 +203,117 @@ TEST_F(TableCommands, ADryRunPrintsWhatWouldChangeFieldByFieldAndWritesNothing) 
             "  Sprite #: 681 -> -1\n"
             "2 records would change in " +
                 quoted + "; nothing was written (--dry-run).\n");
-  EXPECT_TRUE(watched.calls.empty());
+  EXPECT_TRUE(watched.writes.empty());
   expectUntouched(before);
 }
 
-TEST_F(TableCommands, AWriteStepThatRefusesEndsTheImportAndTellsWhatWasWritten) {
+TEST_F(TableCommands, AWriteThatFailsPutsBackTheRecordsWrittenBeforeItAndTellsWhatTheImageHolds) {
   const fs::path csv = files.dir / "edits.csv";
   writeText(csv, "Position,Move #\n0,90\n1,90\n2,90\n3,90\n");
+  const auto moveOf = [](int record) { return recordOffset(record) + 4; };  // byte +5
+  const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+  const std::string fullText = full.message();
   const struct {
-    std::size_t refuseAt;
+    const char* edge;
+    std::function<std::error_code(FileCall, std::int64_t)> fault;
+    std::vector<int> stillNew;  // the records that hold move 90 afterwards
     std::string told;
   } rows[] = {
-      {0, "the record at offset F8B96 could not be written to " + quoted + ": the disk is full. Nothing was written."},
-      {1, "the record at offset F8BA7 could not be written to " + quoted +
-              ": the disk is full. The 1 record before it was written, at offset F8B96; it and the 2 records after it "
-              "were not."},
-      {2, "the record at offset F8BB8 could not be written to " + quoted +
-              ": the disk is full. The 2 records before it were written, at offsets F8B96, F8BA7; it and the 1 record "
-              "after it were not."},
-      {3, "the record at offset F8BC9 could not be written to " + quoted +
-              ": the disk is full. The 3 records before it were written, at offsets F8B96, F8BA7, F8BB8; it was not."},
+      {"the first record's write",
+       [&](FileCall call, std::int64_t at) {
+         return call == FileCall::Write && at == moveOf(0) ? full : std::error_code{};
+       },
+       {},
+       "Byte +5 of the record at offset F8B96 could not be written to " + quoted + ": " + fullText +
+           ". Nothing was saved. No record was changed."},
+      {"the third record's write",
+       [&](FileCall call, std::int64_t at) {
+         return call == FileCall::Write && at == moveOf(2) ? full : std::error_code{};
+       },
+       {},
+       "Byte +5 of the record at offset F8BB8 could not be written to " + quoted + ": " + fullText +
+           ". Nothing was saved. The 2 records written before it were put back: no record was changed."},
+      {"the last record's write and the first's put-back",
+       [&, seen = 0](FileCall call, std::int64_t at) mutable {
+         if (call != FileCall::Write) return std::error_code{};
+         if (at == moveOf(3) || (at == moveOf(0) && ++seen == 2)) return full;
+         return std::error_code{};
+       },
+       {0},
+       "Byte +5 of the record at offset F8BC9 could not be written to " + quoted + ": " + fullText +
+           ". Nothing was saved. The record at offset F8B96, written before it, could not be put back and may hold "
+           "the new values; no other record was changed."},
+      {"the flush after the writes",
+       [](FileCall call, std::int64_t) {
+         return call == FileCall::Flush ? std::make_error_code(std::errc::io_error) : std::error_code{};
+       },
+       {0, 1, 2, 3},
+       "4 records were written to " + quoted + ", but they could not be flushed to the disk: " +
+           std::make_error_code(std::errc::io_error).message() + ". They may not be saved."},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.refuseAt);
-    watched = WatchedWriter{};
-    watched.refuseAt = row.refuseAt;
-    const Outcome refused = run(importOf(image, csv));
-    EXPECT_EQ(refused.status, kExitTableTrouble);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "quillmoor: " + row.told + "\n");
-    EXPECT_EQ(watched.calls.size(), row.refuseAt + 1) << "no call after the refusal";
+    SCOPED_TRACE(row.edge);
+    writeFile(image, makeImage());
+    watched = WatchedFile{};
+    watched.fault = row.fault;
+    const Outcome failed = run(importOf(image, csv));
+    EXPECT_EQ(failed.status, kExitTableTrouble);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "quillmoor: " + row.told + "\n");
+    std::vector<std::uint8_t> expected = makeImage();
+    for (const int record : row.stillNew) expected[static_cast<std::size_t>(moveOf(record))] = 90;
+    EXPECT_EQ(readFile(image), expected);
   }
 }
 
-TEST_F(TableCommands, TheWriteStepIsNotBuiltYetAndRefusesWritingNothing) {
+// Another program at work between the import's read of the image and its writes: the seam
+// runs it just before the call named.
+TEST_F(TableCommands, ImportWritesOnlyIntoTheFileItReadAsItReadIt) {
   const fs::path csv = files.dir / "edits.csv";
-  writeText(csv, "Position,Move #\n0,90\n");
-  const Untouched before = untouched();
-  const Outcome refused = run(importOf(image, csv), writeImportedRecord);
-  EXPECT_EQ(refused.status, kExitTableTrouble);
-  EXPECT_EQ(refused.err, "quillmoor: the record at offset F8B96 could not be written to " + quoted +
-                             ": writing records into an image is not built yet. Nothing was written.\n");
-  expectUntouched(before);
+  writeText(csv, "Position,Move #\n0,90\n2,90\n");
+  const std::vector<std::uint8_t> original = makeImage();
+  std::vector<std::uint8_t> theirs = original;
+  theirs[static_cast<std::size_t>(recordOffset(2)) + 10] = 0x44;  // record 2's +11
+  const std::string dir = files.romDir.string();
+  const struct {
+    const char* edge;
+    FileCall before;
+    int nth;  // of those calls
+    std::function<void()> otherProgram;
+    std::vector<std::uint8_t> expected;  // the image at the path afterwards
+    std::string told;
+  } rows[] = {
+      {"a file renamed over the image", FileCall::Open, 1, [&] { replaceFile(image, theirs); }, theirs,
+       quoted + " was replaced by another file after the import read it. No record was changed."},
+      {"the image cut short", FileCall::Open, 1, [&] { fs::resize_file(image, 100); },
+       std::vector<std::uint8_t>(original.begin(), original.begin() + 100),
+       quoted + " is too short to hold the entity table: it holds 100 bytes, and the table ends at byte " +
+           std::to_string(kMinimumImageSize) + ". No record was changed."},
+      {"the image deleted",
+       FileCall::Open,
+       1,
+       [&] { fs::remove(image); },
+       {},
+       quoted + " cannot be opened for writing: No such file or directory. No record was changed."},
+      {"the second record changed after the first was written", FileCall::Read, 2,
+       [&] { writeInPlace(image, static_cast<std::size_t>(recordOffset(2)) + 10, {0x44}); }, theirs,
+       "Another program changed the record at offset F8BB8 of " + quoted +
+           " after the import read it. The 1 record written before it was put back: no record was changed."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.edge);
+    writeFile(image, makeImage());
+    watched = WatchedFile{};
+    int seen = 0;
+    watched.fault = [&](FileCall call, std::int64_t) {
+      if (call == row.before && ++seen == row.nth) row.otherProgram();
+      return std::error_code{};
+    };
+    const Outcome refused = run(importOf(image, csv));
+    EXPECT_EQ(refused.status, kExitTableTrouble);
+    EXPECT_EQ(refused.err, "quillmoor: " + row.told + "\n");
+    EXPECT_EQ(fs::exists(image) ? readFile(image) : std::vector<std::uint8_t>{}, row.expected);
+  }
 }
 
 TEST_F(TableCommands, BadCellsAreToldAsFileLineColumnAndNothingIsWritten) {
@@ -260,7 +329,7 @@ TEST_F(TableCommands, BadCellsAreToldAsFileLineColumnAndNothingIsWritten) {
                          "to change it\n"
                          "quillmoor: '" +
                          shown + "' has 2 errors; nothing was written to " + quoted + ".\n");
-  EXPECT_TRUE(watched.calls.empty());
+  EXPECT_TRUE(watched.writes.empty());
   expectUntouched(before);
 
   const Outcome unlocked = run(importOf(image, files.dir / "none.csv", false, true));
