@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -307,8 +306,9 @@ QWidget& openRomView(testing::RunningEditor& editor) {
 }
 
 void requireOrdinaryListed(testing::RunningEditor& editor) {
-  auto* files = openRomView(editor).findChild<QListWidget*>(QStringLiteral("File1"));
-  require(files != nullptr && files->count() == bench::kOrdinaryImages, "the dialog does not list the images");
+  auto* files = openRomView(editor).findChild<QListView*>(QStringLiteral("File1"));
+  require(files != nullptr && files->model()->rowCount() == bench::kOrdinaryImages,
+          "the dialog does not list the images");
 }
 
 // File, Load with no dialog yet: the dialog made in an ordinary directory, shown and painted;
@@ -366,10 +366,15 @@ void BM_BigDirectoryInWindow(benchmark::State& state) {
     directories.setPath(work.big.string());
     QApplication::processEvents();
   }
-  auto* files = view.findChild<QListWidget*>(QStringLiteral("File1"));
-  require(files != nullptr && files->count() == static_cast<int>(work.bigImages), "the window lacks images");
+  auto* files = view.findChild<QListView*>(QStringLiteral("File1"));
+  require(files != nullptr && files->model()->rowCount() == static_cast<int>(work.bigImages),
+          "the window lacks images");
 }
-BENCHMARK(BM_BigDirectoryInWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BigDirectoryInWindow)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Closes any message box that comes up while it is armed, and remembers that one did.
 class MessageBoxWatch {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QListView>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "qt/qt_text.h"
 
@@ -27,21 +28,36 @@ void DropDownList::showPopup() {
   QComboBox::showPopup();
 }
 
+EntryListModel::EntryListModel(std::function<std::size_t()> count, RowData data, QObject* parent)
+    : QAbstractListModel(parent),
+      m_count(std::move(count)),
+      m_data(std::move(data)),
+      m_rows(static_cast<int>(m_count())) {}
+
 EntryListModel::EntryListModel(const std::vector<std::string>& entries, QObject* parent, Shown shown)
-    : QAbstractListModel(parent), m_entries(entries), m_shown(shown), m_rows(static_cast<int>(entries.size())) {}
+    : EntryListModel([&entries] { return entries.size(); },
+                     [&entries, shown](std::size_t row, int role) -> QVariant {
+                       if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+                       return entryText(entries[row], shown);
+                     },
+                     parent) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!index.isValid()) return {};
   const auto row = static_cast<std::size_t>(index.row());
-  if (row >= m_entries.size()) return {};
-  return m_shown == Shown::AsName ? shownName(m_entries[row]) : toQString(m_entries[row]);
+  if (row >= m_count()) return {};
+  return m_data(row, role);
+}
+
+QString entryText(const std::string& entry, EntryListModel::Shown shown) {
+  return shown == EntryListModel::Shown::AsName ? shownName(entry) : toQString(entry);
 }
 
 void EntryListModel::entriesChanged() {
   beginResetModel();
-  m_rows = static_cast<int>(m_entries.size());
+  m_rows = static_cast<int>(m_count());
   endResetModel();
 }
 

@@ -1,13 +1,14 @@
 // The binding's drop-down lists: a combo box whose list drops below it and shows a few entries
 // at a time with a scroll bar, as a classic drop-down list does, whatever the desktop's style
 // would do (Fusion's list covers the combo box and grows as tall as the screen; the program's
-// style, program_style.h, turns that off for every combo box). Its entries are the
-// window model's own strings, read through a list model when the combo box shows one, so that
-// a new list of 1582 entries costs one reset and no copy.
+// style, program_style.h, turns that off for every combo box); and the list model through
+// which every view of the binding shows a window-model list.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QComboBox>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,21 @@ class DropDownList : public QComboBox {
   bool m_listMade = false;
 };
 
-// The entries of a window-model list, read in place: each row's text is made from its UTF-8
-// string when a view asks for it. The vector must outlive the model. After the vector
-// changes, entriesChanged() tells the views; until then the model keeps its old row count
-// and gives no text for a row the vector no longer has.
+// The one way a view shows a window-model list: its entries read in place, each row's data
+// made when a view asks for it, so that a new list of 50,000 entries costs one reset and no
+// copy. `count` gives the number of entries and `data` a row's data for a role (an invalid
+// QVariant: none); the entries they read must outlive the model. After the entries change,
+// entriesChanged() tells the views; until then the model keeps its old row count and gives no
+// data for a row the list no longer has.
 class EntryListModel : public QAbstractListModel {
  public:
   // How an entry's text is shown: as it is, or, for the names of files and drives, as
-  // escapedName() gives it.
+  // shownName() gives it.
   enum class Shown { AsItIs, AsName };
+  using RowData = std::function<QVariant(std::size_t row, int role)>;
+
+  EntryListModel(std::function<std::size_t()> count, RowData data, QObject* parent);
+  // A list of strings, each row's text its entry.
   EntryListModel(const std::vector<std::string>& entries, QObject* parent, Shown shown = Shown::AsItIs);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -49,10 +56,13 @@ class EntryListModel : public QAbstractListModel {
   void entriesChanged();
 
  private:
-  const std::vector<std::string>& m_entries;
-  Shown m_shown;
+  std::function<std::size_t()> m_count;
+  RowData m_data;
   int m_rows = 0;
 };
+
+// An entry's text as it is shown.
+QString entryText(const std::string& entry, EntryListModel::Shown shown);
 
 // A DropDownList that lists `entries` and selects the entry at `position` (-1: none).
 QComboBox* makeDropDownList(const std::vector<std::string>& entries, int position, QWidget* parent,

@@ -1,11 +1,12 @@
 #include "qt/open_rom_lists.h"
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <memory>
 
 #include "loading/open_rom_dialog.h"
 #include "qt/accessible_widgets.h"
@@ -22,29 +23,29 @@ constexpr int kDepthRole = Qt::UserRole + 1;
 // reads as the list's entry. With no row selected the list has no current row either (left to
 // itself, a list makes its first row current when it takes the focus, which would be read as
 // chosen), and a screen reader reads what the model says in its place.
-void showSelectedRow(QListWidget* list, const Control& control, int row) {
-  {
-    const QSignalBlocker blocker(list);
+void showSelectedRow(QListView* list, const Control& control, int row) {
+  if (row >= 0 && row < list->model()->rowCount()) {
+    list->setCurrentIndex(list->model()->index(row, 0));  // selects it alone, as a click does
+  } else {
     list->clearSelection();
-    if (row >= 0 && row < list->count()) {
-      list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    } else {
-      list->setCurrentIndex(QModelIndex());
-    }
+    list->setCurrentIndex(QModelIndex());
   }
   const std::string& description =
-      list->currentRow() < 0 ? control.accessibleNothingSelected() : control.accessibleDescription();
+      list->currentIndex().isValid() ? control.accessibleDescription() : control.accessibleNothingSelected();
   list->setAccessibleDescription(toQString(description));
 }
 
-int selectedRow(const QListWidget* list) {
-  const QList<QListWidgetItem*> items = list->selectedItems();
-  return items.isEmpty() ? -1 : list->row(items.first());
+int selectedRow(const QListView* list) {
+  const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QListWidget* makeList(QWidget* parent) {
-  auto* list = new QListWidget(parent);
+QListView* makeList(EntryListModel* entries, QWidget* parent) {
+  auto* list = new QListView(parent);
+  entries->setParent(list);
+  list->setModel(entries);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every row is one line of one height (names show on one line): the list measures none of
   // them, so that a directory of 50,000 images lays out in a moment.
   list->setUniformItemSizes(true);
@@ -82,60 +83,54 @@ BoundWidget makeDriveList(DriveList& drives, QWidget* parent) {
           }};
 }
 
-// A list view that mirrors one of the dialog's lists: `fill` refills its rows when the entries
-// change, and the row the model has selected (or highlighted) is shown selected; a click on a
-// row goes to `select`.
-BoundWidget mirrorList(QListWidget* list, const Control& control, std::function<void()> fill,
-                       std::function<int()> selected, std::function<void(int)> select) {
-  const auto sync = [list, &control, fill, selected] {
-    {
-      const QSignalBlocker blocker(list);
-      list->clear();
-      fill();
-    }
+// A list view that mirrors one of the dialog's lists through its model: when the entries
+// change the model tells the view, and the row the dialog has selected (or highlighted) is
+// shown selected; a row the user selects goes to `select`, and nothing the binding shows does.
+BoundWidget mirrorList(QListView* list, const Control& control, std::function<int()> selected,
+                       std::function<void(int)> select) {
+  auto showing = std::make_shared<bool>(false);
+  const auto show = [list, &control, selected, showing](bool entriesChanged) {
+    *showing = true;
+    if (entriesChanged) static_cast<EntryListModel*>(list->model())->entriesChanged();
     showSelectedRow(list, control, selected());
+    *showing = false;
   };
-  sync();
-  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list, select] {
+  show(false);
+  QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [list, select, showing] {
+    if (*showing) return;
     const int row = selectedRow(list);
     if (row >= 0) select(row);
   });
-  return {list, [list, &control, sync, selected](Property property) {
-            if (property == Property::Entries) sync();
-            if (property == Property::Position) showSelectedRow(list, control, selected());
+  return {list, [show](Property property) {
+            if (property == Property::Entries) show(true);
+            if (property == Property::Position) show(false);
           }};
 }
 
 BoundWidget makeDirList(DirList& dirs, OpenRomDialog& dialog, QWidget* parent) {
-  auto* list = makeList(parent);
+  auto* list = makeList(new EntryListModel([&dirs] { return dirs.entries().size(); },
+                                           [&dirs](std::size_t row, int role) -> QVariant {
+                                             const DirEntry& entry = dirs.entries()[row];
+                                             if (role == Qt::DisplayRole) return shownName(entry.name);
+                                             if (role == Qt::ToolTipRole) return shownName(entry.path);
+                                             if (role == kDepthRole) return entry.depth;
+                                             return {};
+                                           },
+                                           nullptr),
+                        parent);
   list->setItemDelegate(new IndentDelegate(list));
-  QObject::connect(list, &QListWidget::itemActivated, list,
-                   [&dialog, list](QListWidgetItem* item) { dialog.openDirectory(list->row(item)); });
+  QObject::connect(list, &QListView::activated, list,
+                   [&dialog](const QModelIndex& index) { dialog.openDirectory(index.row()); });
   return mirrorList(
-      list, dirs,
-      [&dirs, list] {
-        for (const DirEntry& entry : dirs.entries()) {
-          auto* item = new QListWidgetItem(shownName(entry.name), list);
-          item->setData(kDepthRole, entry.depth);
-          item->setToolTip(shownName(entry.path));
-        }
-      },
-      [&dirs] { return dirs.highlighted(); }, [&dirs](int row) { dirs.userHighlight(row); });
+      list, dirs, [&dirs] { return dirs.highlighted(); }, [&dirs](int row) { dirs.userHighlight(row); });
 }
 
 BoundWidget makeFileList(FileList& files, QWidget* parent) {
-  auto* list = makeList(parent);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                   [&files, list](QListWidgetItem* item) { files.userDoubleClick(list->row(item)); });
+  auto* list = makeList(new EntryListModel(files.files(), nullptr, EntryListModel::Shown::AsName), parent);
+  QObject::connect(list, &QListView::doubleClicked, list,
+                   [&files](const QModelIndex& index) { files.userDoubleClick(index.row()); });
   return mirrorList(
-      list, files,
-      [&files, list] {
-        QStringList names;
-        names.reserve(static_cast<qsizetype>(files.files().size()));
-        for (const std::string& name : files.files()) names.append(shownName(name));
-        list->addItems(names);
-      },
-      [&files] { return files.selected(); }, [&files](int row) { files.userSelect(row); });
+      list, files, [&files] { return files.selected(); }, [&files](int row) { files.userSelect(row); });
 }
 
 }  // namespace

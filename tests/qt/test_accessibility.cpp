@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -153,8 +153,9 @@ void expectReadAs(QWidget& view, const Window& model, std::span<const ControlRea
     QCOMPARE(QString("%1 role %2").arg(where).arg(static_cast<int>(iface->role())),
              QString("%1 role %2").arg(where).arg(static_cast<int>(roleOf(control->kind()))));
     QCOMPARE(where + ": " + iface->text(QAccessible::Name), where + ": " + QString::fromUtf8(row.name));
-    const auto* list = qobject_cast<const QListWidget*>(widget);
-    const char* description = list != nullptr && list->currentRow() < 0 ? row.nothingSelected : row.description;
+    const auto* list = qobject_cast<const QListView*>(widget);
+    const char* description =
+        list != nullptr && !list->currentIndex().isValid() ? row.nothingSelected : row.description;
     QCOMPARE(where + ": " + iface->text(QAccessible::Description), where + ": " + description);
     QCOMPARE(related(iface, QAccessible::Label), nonEmpty(row.labelledBy));
     QCOMPARE(related(iface, QAccessible::Labelled), nonEmpty(row.labelFor));
@@ -295,10 +296,10 @@ void AccessibilityTests::theOpenRomListsReadTheSelectedRowOrThatNoneIs() {
   LoadedEditor loaded;
   QWidget& openRom = loaded.openRom();
   OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
-  auto* dirs = openRom.findChild<QListWidget*>("Dir1");
-  auto* files = openRom.findChild<QListWidget*>("File1");
-  const auto reads = [](QListWidget* list) {
-    const QString row = list->currentItem() != nullptr ? list->currentItem()->text() : QString("(none)");
+  auto* dirs = openRom.findChild<QListView*>("Dir1");
+  auto* files = openRom.findChild<QListView*>("File1");
+  const auto reads = [](QListView* list) {
+    const QString row = list->currentIndex().isValid() ? currentRowText(*list) : QString("(none)");
     return QString("%1: %2, %3").arg(list->objectName(), row, accessible(list)->text(QAccessible::Description));
   };
   const QString directory = toQString(dialog.directoryList.entries()[dialog.directoryList.currentIndex()].name);
@@ -307,7 +308,7 @@ void AccessibilityTests::theOpenRomListsReadTheSelectedRowOrThatNoneIs() {
 
   // Taking the focus, a list keeps its current row, and the file list makes none current.
   QVERIFY(activate(openRom));
-  for (QListWidget* list : {files, dirs}) {
+  for (QListView* list : {files, dirs}) {
     list->setFocus(Qt::TabFocusReason);
     QVERIFY(list->hasFocus());
   }
@@ -474,8 +475,8 @@ void AccessibilityTests::enterPressesTheFocusedButton() {
 
     // OPEN: the chosen image is loaded (record 0 shown again) and the dialog hides.
     QWidget& openRom = loaded.openRom();
-    auto* files = openRom.findChild<QListWidget*>("File1");
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    auto* files = openRom.findChild<QListView*>("File1");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
     press(openRom, "Command1");
     QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
     QVERIFY(!openRom.isVisible());
@@ -489,8 +490,8 @@ void AccessibilityTests::enterInATextBoxOrAListAndEscInTheMainWindowPressNothing
   QWidget& goTo = loaded.goTo();
   QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");  // GO TO IT! would find it
   QWidget& openRom = loaded.openRom();
-  auto* files = openRom.findChild<QListWidget*>("File1");
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  auto* files = openRom.findChild<QListView*>("File1");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
   loaded.editor.program.mainWindow.recordSelector.setPosition(7);
   const std::vector<std::uint8_t> image = readFile(loaded.dir / "demo.sfc");
 
@@ -574,11 +575,11 @@ void AccessibilityTests::enterInTheDirectoryListOpensTheDirectory() {
     LoadedEditor loaded;
     QWidget& openRom = loaded.openRom();
     QSignalSpy openPresses(openRom.findChild<QPushButton*>("Command1"), &QPushButton::clicked);
-    auto* dirs = openRom.findChild<QListWidget*>("Dir1");
+    auto* dirs = openRom.findChild<QListView*>("Dir1");
     QVERIFY(activate(openRom));
     dirs->setFocus(Qt::TabFocusReason);
     QTest::keyClick(dirs, Qt::Key_Down);  // from the working directory to its one subdirectory
-    QCOMPARE(dirs->currentItem()->text(), QString("sub"));
+    QCOMPARE(currentRowText(*dirs), QString("sub"));
     QTest::keyClick(dirs, enter.key, enter.modifiers);
     const OpenRomDialog& dialog = *loaded.editor.program.openRomDialog();
     QCOMPARE(dialog.directoryList.path(), (loaded.dir / "sub").string());

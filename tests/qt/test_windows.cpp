@@ -1,6 +1,9 @@
 // The editor on real widgets: the main window's start state and menus, the quit question,
 // typing limits, a whole session through the Open ROM dialog, the save and the GoTo dialog, the
 // dialogs as top-level windows of their own, and names that are not plain text.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,9 +20,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -311,16 +310,15 @@ void WindowTests::wholeSessionThroughTheDialogs() {
   QWidget* dialog = editor.binding.dialogView(*form3);
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Open ROM"));
-  QCOMPARE(QApplication::focusWidget(), dialog->findChild<QListWidget*>("File1"));
-  auto* files = dialog->findChild<QListWidget*>("File1");
-  QCOMPARE(files->count(), 1);
-  QCOMPARE(files->item(0)->text(), QStringLiteral("demo.sfc"));
-  QVERIFY(files->selectedItems().isEmpty());
+  QCOMPARE(QApplication::focusWidget(), dialog->findChild<QListView*>("File1"));
+  auto* files = dialog->findChild<QListView*>("File1");
+  QCOMPARE(rowTexts(*files), QStringList{"demo.sfc"});
+  QVERIFY(files->selectionModel()->selectedIndexes().isEmpty());
   QCOMPARE(form3->fileList.fileName(), std::string());
   screenshot(*dialog, "open-rom-dialog");
 
   // Pick the file and press OPEN: record 0 is shown and the dialog hides.
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
   QCOMPARE(form3->fileList.fileName(), std::string("demo.sfc"));
   QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
   QVERIFY(!dialog->isVisible());
@@ -430,9 +428,8 @@ void WindowTests::anImageNamedAtStartIsShownAndTheDialogStartsBesideIt() {
   action(editor, "file_load")->trigger();
   QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  auto* files = dialog->findChild<QListWidget*>("File1");
-  QCOMPARE(files->count(), 1);
-  QCOMPARE(files->item(0)->text(), QStringLiteral("start.smc"));
+  auto* files = dialog->findChild<QListView*>("File1");
+  QCOMPARE(rowTexts(*files), QStringList{"start.smc"});
   QCOMPARE(editor.program.openRomDialog()->directoryList.path(), std::filesystem::canonical(dir / "roms").string());
 
   // The window shows the program's own picture, 32 x 32, in colours of the 16 standard ones.
@@ -568,22 +565,22 @@ void WindowTests::namesShowDistinctlyOnOneRowAndOpenByTheirBytes() {
   editor.program.showOpenRomDialog();
   QWidget* dialog = editor.binding.dialogView(*editor.program.openRomDialog());
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  auto* files = dialog->findChild<QListWidget*>("File1");
-  QStringList shown;
-  for (int row = 0; row < files->count(); ++row) shown << files->item(row)->text();
+  auto* files = dialog->findChild<QListView*>("File1");
+  const QStringList shown = rowTexts(*files);
   const QString replacement(QChar::ReplacementCharacter);
-  QCOMPARE(shown, (QStringList{replacement + replacement + ".sfc", "\\xFF\\xFE.sfc", "\\\\xFF\\\\xFE.sfc",
-                               "plain.fig", "two\\nlines.smc"}));
-  const int rowHeight = files->visualItemRect(files->item(0)).height();
-  for (int row = 0; row < files->count(); ++row) QCOMPARE(files->visualItemRect(files->item(row)).height(), rowHeight);
-  auto* dirs = dialog->findChild<QListWidget*>("Dir1");
-  QVERIFY(!dirs->findItems("caf\\xE9", Qt::MatchExactly).isEmpty());
+  QCOMPARE(shown, (QStringList{replacement + replacement + ".sfc", "\\xFF\\xFE.sfc", "\\\\xFF\\\\xFE.sfc", "plain.fig",
+                               "two\\nlines.smc"}));
+  const int rowHeight = files->visualRect(files->model()->index(0, 0)).height();
+  for (int row = 0; row < shown.size(); ++row)
+    QCOMPARE(files->visualRect(files->model()->index(row, 0)).height(), rowHeight);
+  auto* dirs = dialog->findChild<QListView*>("Dir1");
+  QVERIFY(rowTexts(*dirs).contains("caf\\xE9"));
   screenshot(*dialog, "open-rom-dialog-odd-names");
 
   // A click selects the file by its own bytes.
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 1));
   QCOMPARE(editor.program.openRomDialog()->fileList.fileName(), undecodable);
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
   QCOMPARE(editor.program.openRomDialog()->fileList.fileName(), replacements);
 }
 

@@ -59,4 +59,16 @@ void screenshot(QWidget& window, const QString& name) {
   window.grab().save(QStringLiteral(QUILLMOOR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
 }
 
+QStringList rowTexts(const QAbstractItemView& list) {
+  QStringList texts;
+  for (int row = 0; row < list.model()->rowCount(); ++row) texts << list.model()->index(row, 0).data().toString();
+  return texts;
+}
+
+QString currentRowText(const QAbstractItemView& list) { return list.currentIndex().data().toString(); }
+
+QPoint rowCenter(const QAbstractItemView& list, int row) {
+  return list.visualRect(list.model()->index(row, 0)).center();
+}
+
 }  // namespace quillmoor::testing

@@ -2,7 +2,9 @@
 // dialogs up.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -37,6 +39,12 @@ struct DialogViews {
   QWidget* openRom;
 };
 DialogViews loadAndShowBothDialogs(RunningEditor& editor, const std::filesystem::path& directory);
+
+// The texts of a list's rows, top to bottom; the text of its current row ("" for none); the
+// middle of a row, where a click selects it.
+QStringList rowTexts(const QAbstractItemView& list);
+QString currentRowText(const QAbstractItemView& list);
+QPoint rowCenter(const QAbstractItemView& list, int row);
 
 // Writes the window's picture to <build>/tests/qt/<name>.png.
 void screenshot(QWidget& window, const QString& name);
