@@ -35,16 +35,6 @@ std::error_code refusal(mode_t mode) {
   return make_error_code(FileError::NotARegularFile);
 }
 
-// Makes the call again for as long as a signal interrupts it.
-template <typename Call>
-auto restarted(Call call) {
-  decltype(call()) result;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
-
 }  // namespace
 
 template <typename Call>

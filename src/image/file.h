@@ -3,6 +3,7 @@
 // its length; a flush to the disk. Every call that a signal can interrupt is made again.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -25,6 +26,18 @@ struct FileIdentity {
   std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
+
+// Makes a system call (`call`, which returns a negative result and sets errno when it fails)
+// again for as long as a signal interrupts it; its last result. The program's one retry of an
+// interrupted call.
+template <typename Call>
+auto restarted(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
 
 // The system calls of a File that a fault can fail.
 enum class FileCall { Open, Read, Write, Length, Flush };

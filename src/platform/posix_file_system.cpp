@@ -112,7 +112,8 @@ std::string mountTypeOf(const std::vector<MountEntry>& mounts, std::string_view 
   const MountEntry* holder = nullptr;
   for (const MountEntry& mount : mounts) {
     const std::string& point = mount.mountPoint;
-    const bool holds = point == "/" ? !path.empty() && path.front() == '/' : !point.empty() && point.front() == '/' && isAtOrUnder(path, point);
+    const bool holds = point == "/" ? !path.empty() && path.front() == '/'
+                                    : !point.empty() && point.front() == '/' && isAtOrUnder(path, point);
     if (!holds) continue;
     if (holder == nullptr || mount.mountPoint.size() >= holder->mountPoint.size()) holder = &mount;
   }
@@ -127,10 +128,7 @@ FileStamp PosixFileSystem::stamp(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return FileStamp{errno};
   if (!S_ISREG(status.st_mode)) return stampOf(status);
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = restarted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return stampOf(status);  // unreadable, or gone since: the stat's attributes
   struct stat opened {};
   const bool fresh = ::fstat(fd, &opened) == 0;

@@ -20,10 +20,7 @@ std::string reason(int error) { return std::string(std::strerror(error)) + "."; 
 
 std::optional<std::string> writeOutputFile(const std::string& path, std::string_view text, const FileIdentity& image) {
   const std::string shown = quotedName(path);
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = restarted([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666); });
   if (fd < 0) return shown + " cannot be opened for writing: " + reason(errno);
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
@@ -42,8 +39,7 @@ std::optional<std::string> writeOutputFile(const std::string& path, std::string_
   }
   std::size_t written = 0;
   while (written < text.size()) {
-    const ssize_t wrote = ::write(fd, text.data() + written, text.size() - written);
-    if (wrote < 0 && errno == EINTR) continue;
+    const ssize_t wrote = restarted([&] { return ::write(fd, text.data() + written, text.size() - written); });
     if (wrote <= 0) {
       const int error = wrote < 0 ? errno : EIO;
       ::close(fd);
