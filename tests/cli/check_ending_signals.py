@@ -63,6 +63,21 @@ def idle(program: str, env: dict, failures: list) -> None:
             failures.append(f"{sig.name} without an image")
 
 
+def start_slowed(command: list, image: str, env: dict, stdout):
+    """Writes an empty image at IMAGE and starts the command, which writes it slowly; the process
+    once its first write has started, or None (its error output printed) when it never does."""
+    started = image + ".started"
+    with open(image, "wb") as out:
+        out.write(bytes(IMAGE_SIZE))
+    process = subprocess.Popen(command, env=dict(env, QUILLMOOR_SAVE_STARTED=started), stdout=stdout,
+                               stderr=subprocess.PIPE)
+    if wait_for(lambda: os.path.exists(started), process):
+        return process
+    process.kill()
+    print(process.communicate()[1].decode(errors="replace"))
+    return None
+
+
 def during_a_save(editor: str, env: dict, work: str, failures: list) -> None:
     """Each signal, sent while a slowed save writes, waits for the save to end."""
     held = 0
@@ -70,15 +85,9 @@ def during_a_save(editor: str, env: dict, work: str, failures: list) -> None:
         held |= bit(sig)
     for sig in SIGNALS:
         image = os.path.join(work, f"{sig.name}.sfc")
-        started = os.path.join(work, f"{sig.name}.started")
-        with open(image, "wb") as out:
-            out.write(bytes(IMAGE_SIZE))
-        process = subprocess.Popen([editor, image], env=dict(env, QUILLMOOR_SAVE_STARTED=started),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        if not wait_for(lambda: os.path.exists(started), process):
+        process = start_slowed([editor, image], image, env, subprocess.DEVNULL)
+        if process is None:
             failures.append(f"{sig.name}: the save did not start")
-            process.kill()
-            print(process.communicate()[1].decode(errors="replace"))
             continue
         threads = sorted(int(tid) for tid in os.listdir(f"/proc/{process.pid}/task"))
         unblocked = [tid for tid in threads if mask(process.pid, "SigBlk", tid) & held != held]
@@ -110,15 +119,9 @@ def during_an_import(editor: str, env: dict, work: str, failures: list) -> None:
         out.write("Position,Move #\n0,201\n1,202\n2,203\n")
     for sig in SIGNALS:
         image = os.path.join(work, f"import-{sig.name}.sfc")
-        started = os.path.join(work, f"import-{sig.name}.started")
-        with open(image, "wb") as out:
-            out.write(bytes(IMAGE_SIZE))
-        process = subprocess.Popen([editor, "import", image, table], env=dict(env, QUILLMOOR_SAVE_STARTED=started),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if not wait_for(lambda: os.path.exists(started), process):
+        process = start_slowed([editor, "import", image, table], image, env, subprocess.PIPE)
+        if process is None:
             failures.append(f"{sig.name}: the import did not start writing")
-            process.kill()
-            print(process.communicate()[1].decode(errors="replace"))
             continue
         blocked = mask(process.pid, "SigBlk") & held == held
         process.send_signal(sig)
