@@ -89,7 +89,7 @@ const QStringList& loadedNames() {
     ScriptedMessages messages;
     PosixFileSystem fileSystem;
     ClockRandomSource random;
-    Program program(messages, fileSystem, random, workspace().programDir.string());
+    Program program(messages, fileSystem, random, {workspace().programDir.string()});
     program.loadImage(workspace().romDir.string(), kImageName);
     require(messages.shown.empty(), "the load showed a message box");
     require(program.mainWindow.recordSelector.entries().size() == static_cast<std::size_t>(kRecordCount),
@@ -369,7 +369,11 @@ void BM_BigDirectoryInWindow(benchmark::State& state) {
   auto* files = view.findChild<QListWidget*>(QStringLiteral("File1"));
   require(files != nullptr && files->count() == static_cast<int>(work.bigImages), "the window lacks images");
 }
-BENCHMARK(BM_BigDirectoryInWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BigDirectoryInWindow)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Closes any message box that comes up while it is armed, and remembers that one did.
 class MessageBoxWatch {

@@ -86,7 +86,8 @@ function(check_tree root)
   endif()
 
   # Through the link, by its path and from PATH, with no display: the version, and the help,
-  # which names the sprite-name file of the program directory that the program found.
+  # which names the user's sprite-name file and then the one of the program directory that the
+  # program found.
   set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
   run(COMMAND ${no_display} "${link}" --version OUT version)
   if(NOT version MATCHES "^quillmoor ${VERSION}\n")
@@ -96,9 +97,11 @@ function(check_tree root)
   if(NOT from_path STREQUAL version)
     message(FATAL_ERROR "quillmoor from PATH printed:\n${from_path}")
   endif()
-  run(COMMAND ${no_display} "${link}" --help OUT help)
+  run(COMMAND ${no_display} XDG_CONFIG_HOME=/nonexistent/config "${link}" --help OUT help)
   file(REAL_PATH "${root}/lib/quillmoor" program_dir)
-  expect_contains("${link} --help" "${help}" "Sprite names are read from ${program_dir}/outside.txt.\n")
+  expect_contains("${link} --help" "${help}"
+                  "\n  /nonexistent/config/quillmoor/outside.txt\n      your own names, which an upgrade")
+  expect_contains("${link} --help" "${help}" "\n  ${program_dir}/outside.txt\n      the names that come with the program\n")
   if(NOT EXISTS "${program_dir}/outside.txt")
     message(FATAL_ERROR "the program looks for ${program_dir}/outside.txt, which is not there")
   endif()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/program_directory.h"
 #include "qt/qt_text.h"
 
 namespace quillmoor {
@@ -46,11 +47,6 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // the fatal message itself only says that no platform plugin could be used.
   const QString reason = heldMessages().empty() ? text.section(QLatin1Char('\n'), 0, 0) : heldMessages().front().text;
   noDisplay(fromQString(reason.trimmed()));
-}
-
-std::optional<std::string> environmentValue(const char* name) {
-  if (const char* value = std::getenv(name)) return std::string(value);
-  return std::nullopt;
 }
 
 // Reads the system's font configuration on a thread of its own while the display is opened.
