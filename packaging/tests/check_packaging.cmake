@@ -269,7 +269,7 @@ elseif(STEP STREQUAL "unpacked")
   check_tree("${WORK_DIR}/usr")
   run(COMMAND dpkg-deb -f "${deb}" Package Version Depends Recommends Section OUT fields)
   foreach(part "Package: quillmoor\n" "Version: ${VERSION}\n" "libqt6widgets6" "libqt6gui6" "libc6"
-               "qt6-qpa-plugins" "Recommends: qt6-wayland\n")
+               "qt6-qpa-plugins" "Recommends: qt6-wayland, qt6-translations-l10n\n")
     expect_contains("the package's fields" "${fields}" "${part}")
   endforeach()
   file(REMOVE_RECURSE "${WORK_DIR}")

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/program_directory.h"
 #include "qt/qt_text.h"
+#include "qt/qt_translations.h"
 
 namespace quillmoor {
 
@@ -112,6 +113,8 @@ std::unique_ptr<QApplication> openDisplay() {
   }
   heldMessages().clear();
 
+  // Before any window is made: Qt's standard buttons and menus in the user's language.
+  installQtTranslations(*application, QLocale::system());
   // Lets a Wayland compositor match the window with the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMOOR_APP_ID));
   return application;
