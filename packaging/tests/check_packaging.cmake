@@ -228,8 +228,11 @@ elseif(STEP STREQUAL "manpage")
   if(text MATCHES "@[A-Z_]+@")
     message(FATAL_ERROR "${MAN_PAGE} has a name left unfilled: ${CMAKE_MATCH_0}")
   endif()
-  foreach(part ".SH FILES" "outside.txt" "/usr/lib/quillmoor/outside.txt" "\\-\\-help" "\\-\\-version"
-               ".SH EXIT STATUS" "Quillmoor ${VERSION}")
+  # Where the names are read from, in order; the keys; the image followed on disk; SEE ALSO.
+  foreach(part ".SH FILES" "outside.txt" "$XDG_CONFIG_HOME/quillmoor/outside.txt" "~/.config/quillmoor/outside.txt"
+               "/usr/lib/quillmoor/outside.txt" "\\-\\-help" "\\-\\-version" ".SH KEYS" ".B Ctrl+Q" ".B Ctrl+G"
+               ".B Ctrl+L" ".SH WHEN ANOTHER PROGRAM CHANGES THE IMAGE" ".SH SEE ALSO" ".SH EXIT STATUS"
+               "Quillmoor ${VERSION}")
     expect_contains("${MAN_PAGE}" "${text}" "${part}")
   endforeach()
 
