@@ -38,6 +38,9 @@ foreach(config_home "" "relative/config")
       "${usage}\n.*${names_order}  /home/somebody/\\.config/quillmoor/outside\\.txt\n.*\n  ${names_file}\n.*" ""
       ${no_display} XDG_CONFIG_HOME=${config_home} HOME=/home/somebody "${PROGRAM}" --help)
 endforeach()
+run("--help with XDG_CONFIG_HOME unset" 0
+    "${usage}\n.*${names_order}  /home/somebody/\\.config/quillmoor/outside\\.txt\n.*\n  ${names_file}\n.*" ""
+    ${no_display} HOME=/home/somebody env -u XDG_CONFIG_HOME "${PROGRAM}" --help)
 foreach(option --version -V)
   run("${option}" 0 "quillmoor ${version}\n.*" "" ${no_display} "${PROGRAM}" ${option})
 endforeach()
