@@ -49,7 +49,7 @@ struct CoreEditor {
   testing::ScriptedMessages messages;
   PosixFileSystem fileSystem;
   ClockRandomSource random;
-  Program program{messages, fileSystem, random, workspace().programDir.string()};
+  Program program{messages, fileSystem, random, {workspace().programDir.string()}};
 
   void load() { program.loadImage(workspace().romDir.string(), kImageName); }
   void requireLoaded() {

@@ -88,7 +88,7 @@ const QStringList& loadedNames() {
     ScriptedMessages messages;
     PosixFileSystem fileSystem;
     ClockRandomSource random;
-    Program program(messages, fileSystem, random, workspace().programDir.string());
+    Program program(messages, fileSystem, random, {workspace().programDir.string()});
     program.loadImage(workspace().romDir.string(), kImageName);
     require(messages.shown.empty(), "the load showed a message box");
     require(program.mainWindow.recordSelector.entries().size() == static_cast<std::size_t>(kRecordCount),

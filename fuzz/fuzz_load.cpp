@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::ScriptedMessages messages;
   PosixFileSystem fileSystem;
   ClockRandomSource random;
-  Program program(messages, fileSystem, random, work.programDir.string());
+  Program program(messages, fileSystem, random, {work.programDir.string()});
   testing::writeText(work.namesPath(), testing::namesText(kSpriteNameLines));
   testing::writeFile(work.romDir / "good.sfc", baseImage());
   program.loadImage(work.romDir.string(), "good.sfc");
@@ -104,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t at = static_cast<std::size_t>(recordOffset(record));
     const int sprite = spriteNumber(image[at + 1], image[at + 2]);
     require(sprite >= kLowestSprite && sprite <= kHighestSprite, "every listed sprite names a line");
-    require(
-        entries[static_cast<std::size_t>(record)] == program.loader.spriteNames()[static_cast<std::size_t>(sprite + 2)],
-        "each record is listed under its sprite's name");
+    require(entries[static_cast<std::size_t>(record)] ==
+                listedName(program.loader.spriteNames()[static_cast<std::size_t>(sprite + 2)]),
+            "each record is listed under its sprite's name");
   }
   require(program.mainWindow.recordSelector.position() == 0 && program.mainWindow.offsetBox.text() == "F8B96",
           "record 0 is shown");

@@ -1,5 +1,6 @@
 // The sprite-name file's text, whatever bytes it holds: its lines never hold a line break,
-// every name is valid UTF-8 within the length limit, and a refusal names the rule it breaks.
+// every name is valid UTF-8 within the length limit and listed as its start when it is long, and
+// a refusal names the rule it breaks.
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(characterCount(name) <= kNameMaxCharacters, "no name is longer than the limit");
       require(n <= lines.size() || name.empty(), "names past the last line are empty");
       if (n <= lines.size()) require(name == decodeNameLine(lines[n - 1]), "a name is its line, decoded");
+      const std::string listed = listedName(name);
+      require(isValidUtf8(listed), "a listed name is valid UTF-8");
+      require(characterCount(listed) <= kListedNameCharacters, "a listed name is no longer than the list's limit");
+      if (characterCount(name) <= kListedNameCharacters) {
+        require(listed == name, "a short name is listed whole");
+      } else {
+        const std::string_view start = std::string_view(listed).substr(0, listed.size() - 3);
+        require(listed.ends_with("\xE2\x80\xA6") && name.starts_with(start),
+                "a long name is listed as its start and an ellipsis");
+      }
     }
   } else if (std::holds_alternative<TooManyNames>(parsed)) {
     require(lines.size() > static_cast<std::size_t>(kSpriteNameLines), "too many lines only past 928");

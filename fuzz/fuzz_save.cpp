@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::ScriptedMessages messages;
   PosixFileSystem fileSystem;
   ClockRandomSource random;
-  Program program(messages, fileSystem, random, work.programDir.string());
+  Program program(messages, fileSystem, random, {work.programDir.string()});
   program.loadImage(work.romDir.string(), "game.sfc");
   MainWindow& window = program.mainWindow;
   require(window.recordSelector.entries().size() == kRecordCount, "the image loads");

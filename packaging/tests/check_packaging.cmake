@@ -86,7 +86,8 @@ function(check_tree root)
   endif()
 
   # Through the link, by its path and from PATH, with no display: the version, and the help,
-  # which names the sprite-name file of the program directory that the program found.
+  # which names the user's sprite-name file and then the one of the program directory that the
+  # program found.
   set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
   run(COMMAND ${no_display} "${link}" --version OUT version)
   if(NOT version MATCHES "^quillmoor ${VERSION}\n")
@@ -96,9 +97,11 @@ function(check_tree root)
   if(NOT from_path STREQUAL version)
     message(FATAL_ERROR "quillmoor from PATH printed:\n${from_path}")
   endif()
-  run(COMMAND ${no_display} "${link}" --help OUT help)
+  run(COMMAND ${no_display} XDG_CONFIG_HOME=/nonexistent/config "${link}" --help OUT help)
   file(REAL_PATH "${root}/lib/quillmoor" program_dir)
-  expect_contains("${link} --help" "${help}" "Sprite names are read from ${program_dir}/outside.txt.\n")
+  expect_contains("${link} --help" "${help}"
+                  "\n  /nonexistent/config/quillmoor/outside.txt\n      your own names, which an upgrade")
+  expect_contains("${link} --help" "${help}" "\n  ${program_dir}/outside.txt\n      the names that come with the program\n")
   if(NOT EXISTS "${program_dir}/outside.txt")
     message(FATAL_ERROR "the program looks for ${program_dir}/outside.txt, which is not there")
   endif()
@@ -225,8 +228,11 @@ elseif(STEP STREQUAL "manpage")
   if(text MATCHES "@[A-Z_]+@")
     message(FATAL_ERROR "${MAN_PAGE} has a name left unfilled: ${CMAKE_MATCH_0}")
   endif()
-  foreach(part ".SH FILES" "outside.txt" "/usr/lib/quillmoor/outside.txt" "\\-\\-help" "\\-\\-version"
-               ".SH EXIT STATUS" "Quillmoor ${VERSION}")
+  # Where the names are read from, in order; the keys; the image followed on disk; SEE ALSO.
+  foreach(part ".SH FILES" "outside.txt" "$XDG_CONFIG_HOME/quillmoor/outside.txt" "~/.config/quillmoor/outside.txt"
+               "/usr/lib/quillmoor/outside.txt" "\\-\\-help" "\\-\\-version" ".SH KEYS" ".B Ctrl+Q" ".B Ctrl+G"
+               ".B Ctrl+L" ".SH WHEN ANOTHER PROGRAM CHANGES THE IMAGE" ".SH SEE ALSO" ".SH EXIT STATUS"
+               "Quillmoor ${VERSION}")
     expect_contains("${MAN_PAGE}" "${text}" "${part}")
   endforeach()
 
@@ -266,7 +272,7 @@ elseif(STEP STREQUAL "unpacked")
   check_tree("${WORK_DIR}/usr")
   run(COMMAND dpkg-deb -f "${deb}" Package Version Depends Recommends Section OUT fields)
   foreach(part "Package: quillmoor\n" "Version: ${VERSION}\n" "libqt6widgets6" "libqt6gui6" "libc6"
-               "qt6-qpa-plugins" "Recommends: qt6-wayland\n")
+               "qt6-qpa-plugins" "Recommends: qt6-wayland, qt6-translations-l10n\n")
     expect_contains("the package's fields" "${fields}" "${part}")
   endforeach()
   file(REMOVE_RECURSE "${WORK_DIR}")

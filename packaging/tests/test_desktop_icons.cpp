@@ -1,62 +1,52 @@
-// The desktop icons made at build time (tools/render_icon.cpp) against the drawing the window
-// shows (programIconImage, from data/quillmoor.xpm): every hicolor size shows that picture, and
-// the SVG, drawn by a real SVG renderer, gives back its pixels.
+// The desktop icons made at build time from their drawings (data/icons): every hicolor size is
+// its size with transparent corners, the small sizes keep the page's edges on their pixel
+// grid, and the large ones and the scalable one hold detail finer than a small picture
+// scaled up.
 #include <QImage>
 #include <QProcess>
 #include <QTest>
-#include <cmath>
-
-#include "qt/icon.h"
 
 namespace {
 
 const QString kIconDir = QStringLiteral(QUILLMOOR_ICON_DIR "/hicolor");
 const QString kName = QStringLiteral(QUILLMOOR_APP_ID);
 
-QImage drawing() { return quillmoor::programIconImage().convertToFormat(QImage::Format_ARGB32); }
-
-// The drawing at size x size, each pixel the average of the drawing's area it covers.
-QImage areaAverage(const QImage& source, int size) {
-  QImage result(size, size, QImage::Format_ARGB32);
-  const double scale = static_cast<double>(source.width()) / size;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      double sums[3] = {0, 0, 0};
-      double total = 0;
-      for (int sy = 0; sy < source.height(); ++sy) {
-        const double h = std::max(0.0, std::min(sy + 1.0, (y + 1) * scale) - std::max(double(sy), y * scale));
-        if (h <= 0) continue;
-        for (int sx = 0; sx < source.width(); ++sx) {
-          const double w = std::max(0.0, std::min(sx + 1.0, (x + 1) * scale) - std::max(double(sx), x * scale));
-          if (w <= 0) continue;
-          const QRgb pixel = source.pixel(sx, sy);
-          sums[0] += w * h * qRed(pixel);
-          sums[1] += w * h * qGreen(pixel);
-          sums[2] += w * h * qBlue(pixel);
-          total += w * h;
-        }
-      }
-      result.setPixel(x, y,
-                      qRgb(int(std::lround(sums[0] / total)), int(std::lround(sums[1] / total)),
-                           int(std::lround(sums[2] / total))));
-    }
-  }
-  return result;
+QImage installedPng(int size) {
+  return QImage(QStringLiteral("%1/%2x%2/apps/%3.png").arg(kIconDir).arg(size).arg(kName))
+      .convertToFormat(QImage::Format_ARGB32);
 }
 
-int channelDifference(QRgb a, QRgb b) {
-  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
-QImage renderSvg(const QStringList& sizeArguments) {
+// The scalable icon as a real SVG renderer draws it at size x size.
+QImage renderedSvg(int size) {
   QProcess renderer;
   renderer.start(QStringLiteral("rsvg-convert"),
-                 sizeArguments + QStringList{QStringLiteral("%1/scalable/apps/%2.svg").arg(kIconDir, kName)});
+                 {QStringLiteral("--width=%1").arg(size), QStringLiteral("--height=%1").arg(size),
+                  QStringLiteral("%1/scalable/apps/%2.svg").arg(kIconDir, kName)});
   if (!renderer.waitForFinished(20000) || renderer.exitStatus() != QProcess::NormalExit || renderer.exitCode() != 0) {
     qWarning("rsvg-convert failed: %s", renderer.readAllStandardError().constData());
     return {};
   }
   return QImage::fromData(renderer.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_ARGB32);
+}
+
+// The first pixel that is not fully transparent in the icon's middle row, from the left edge.
+QRgb firstPainted(const QImage& icon) {
+  const int y = icon.height() / 2;
+  for (int x = 0; x < icon.width(); ++x) {
+    if (qAlpha(icon.pixel(x, y)) != 0) return icon.pixel(x, y);
+  }
+  return 0;
+}
+
+// Whether the icon is a smaller picture scaled up: every block of factor x factor pixels one
+// colour.
+bool madeOfBlocks(const QImage& icon, int factor) {
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) {
+      if (icon.pixel(x, y) != icon.pixel(x - x % factor, y - y % factor)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,68 +55,68 @@ class DesktopIconTests : public QObject {
   Q_OBJECT
 
  private slots:
-  void everyPngSizeShowsTheDrawing_data();
-  void everyPngSizeShowsTheDrawing();
-  void theSvgGivesBackTheDrawingsPixels_data();
-  void theSvgGivesBackTheDrawingsPixels();
+  void everySizeIsItsSizeWithTransparentCorners_data();
+  void everySizeIsItsSizeWithTransparentCorners();
+  void theSmallSizesKeepThePageOnTheirPixelGrid_data();
+  void theSmallSizesKeepThePageOnTheirPixelGrid();
+  void theLargeSizesAreNoSmallPictureScaledUp();
 };
 
-void DesktopIconTests::everyPngSizeShowsTheDrawing_data() {
+void DesktopIconTests::everySizeIsItsSizeWithTransparentCorners_data() {
   QTest::addColumn<int>("size");
-  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) QTest::addRow("%dx%d", size, size) << size;
+  QTest::addColumn<bool>("scalable");
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) QTest::addRow("%dx%d", size, size) << size << false;
+  QTest::newRow("scalable, drawn at 512 x 512") << 512 << true;
 }
 
-void DesktopIconTests::everyPngSizeShowsTheDrawing() {
+void DesktopIconTests::everySizeIsItsSizeWithTransparentCorners() {
   QFETCH(int, size);
-  const QString path = QStringLiteral("%1/%2x%2/apps/%3.png").arg(kIconDir).arg(size).arg(kName);
-  const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
-  QVERIFY2(!icon.isNull(), qPrintable(path));
+  QFETCH(bool, scalable);
+  const QImage icon = scalable ? renderedSvg(size) : installedPng(size);
+  QVERIFY(!icon.isNull());
   QCOMPARE(icon.size(), QSize(size, size));
-  const QImage picture = drawing();
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      if (qAlpha(icon.pixel(x, y)) != 255) QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is not opaque").arg(x).arg(y)));
-    }
-  }
-  if (size % picture.width() == 0) {
-    // Whole multiples: each pixel of the drawing becomes a square of equal pixels.
-    const int factor = size / picture.width();
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        if (icon.pixel(x, y) != picture.pixel(x / factor, y / factor)) {
-          QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs from the drawing").arg(x).arg(y)));
-        }
+  // A corner is the triangle of the pixels less than an eighth of the size away along both edges.
+  const int reach = std::max(2, size / 8);
+  for (int y = 0; y < reach; ++y) {
+    for (int x = 0; x + y < reach; ++x) {
+      for (const QPoint corner :
+           {QPoint(x, y), QPoint(size - 1 - x, y), QPoint(x, size - 1 - y), QPoint(size - 1 - x, size - 1 - y)}) {
+        QVERIFY2(qAlpha(icon.pixel(corner)) == 0,
+                 qPrintable(QStringLiteral("pixel %1,%2 is not transparent").arg(corner.x()).arg(corner.y())));
       }
     }
-    return;
   }
-  // Other sizes: each pixel the average of the drawing's area under it, but for rounding.
-  const QImage expected = areaAverage(picture, size);
+  // ... and the picture is there: the page at the middle, opaque, and a good part of the icon.
+  QCOMPARE(qAlpha(icon.pixel(size / 2 - size / 8, size / 2)), 255);
+  int opaque = 0;
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const int difference = channelDifference(icon.pixel(x, y), expected.pixel(x, y));
-      QVERIFY2(difference <= 2, qPrintable(QStringLiteral("pixel %1,%2 is %3 away").arg(x).arg(y).arg(difference)));
-    }
+    for (int x = 0; x < size; ++x) opaque += qAlpha(icon.pixel(x, y)) == 255 ? 1 : 0;
   }
+  QVERIFY2(opaque > size * size / 3, qPrintable(QString::number(opaque)));
 }
 
-void DesktopIconTests::theSvgGivesBackTheDrawingsPixels_data() {
-  QTest::addColumn<QStringList>("arguments");
+void DesktopIconTests::theSmallSizesKeepThePageOnTheirPixelGrid_data() {
   QTest::addColumn<int>("size");
-  QTest::newRow("its own size") << QStringList{} << 32;
-  QTest::newRow("256 x 256") << QStringList{QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-h"),
-                                            QStringLiteral("256")}
-                             << 256;
+  for (const int size : {16, 22, 24, 32}) QTest::addRow("%dx%d", size, size) << size;
 }
 
-void DesktopIconTests::theSvgGivesBackTheDrawingsPixels() {
-  QFETCH(QStringList, arguments);
+void DesktopIconTests::theSmallSizesKeepThePageOnTheirPixelGrid() {
   QFETCH(int, size);
-  const QImage rendered = renderSvg(arguments);
-  QVERIFY(!rendered.isNull());
-  QCOMPARE(rendered.size(), QSize(size, size));
-  const QImage expected = drawing().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  QCOMPARE(rendered, expected);
+  const QImage icon = installedPng(size);
+  QCOMPARE(icon.size(), QSize(size, size));
+  // The page's left edge is a whole pixel, fully opaque, where the scalable drawing shrunk to
+  // the size would smear it over two.
+  QCOMPARE(qAlpha(firstPainted(icon)), 255);
+  QVERIFY(qAlpha(firstPainted(renderedSvg(size))) != 255);
+  QVERIFY(icon != renderedSvg(size));
+}
+
+void DesktopIconTests::theLargeSizesAreNoSmallPictureScaledUp() {
+  for (const int size : {64, 128, 256}) {
+    const QImage icon = installedPng(size);
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY2(!madeOfBlocks(icon, size / 32), qPrintable(QString::number(size)));
+  }
 }
 
 QTEST_GUILESS_MAIN(DesktopIconTests)

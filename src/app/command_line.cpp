@@ -226,7 +226,30 @@ std::string tableCommandsHelp() {
 
 }  // namespace
 
-std::string helpText(const std::string& programDirectory) {
+// What the help says of the names files.
+std::string namesFilesHelp(const NamesFilePlaces& namesFiles) {
+  const std::string shipped = programNamesFilePath(namesFiles);
+  const std::optional<std::string> own = userNamesFilePath(namesFiles);
+  if (!own) {
+    return "Sprite names are read from " + shipped +
+           ".\n"
+           "(Neither XDG_CONFIG_HOME nor HOME is an absolute path, so no names file of your own is\n"
+           "looked for.)\n";
+  }
+  return "Sprite names, one a line, are read from the first of these files that is there:\n"
+         "  " +
+         *own +
+         "\n"
+         "      your own names, which an upgrade of the program never touches:\n"
+         "      $XDG_CONFIG_HOME/quillmoor/outside.txt, or ~/.config/quillmoor/outside.txt\n"
+         "      when XDG_CONFIG_HOME is unset, empty or not an absolute path\n"
+         "  " +
+         shipped +
+         "\n"
+         "      the names that come with the program\n";
+}
+
+std::string helpText(const NamesFilePlaces& namesFiles) {
   return usageLine() + "\n" + tableUsageLines() +
          "Edit the entity table of a cartridge image (.smc, .fig, .sfc): its 1582 records of\n"
          "17 bytes, each a person, item or object with its sprite, direction, move, event flag,\n"
@@ -239,11 +262,7 @@ std::string helpText(const std::string& programDirectory) {
          "  -h, --help     print this help and exit\n"
          "  -V, --version  print the version and exit\n"
          "  --             end of the options: what follows is the image, even if it starts with '-'\n" +
-         tableCommandsHelp() +
-         "\n"
-         "Sprite names are read from " +
-         namesFilePath(programDirectory) +
-         ".\n"
+         tableCommandsHelp() + "\n" + namesFilesHelp(namesFiles) +
          "Exit status: 0 when all went well, 1 when no display can be opened or this help cannot be\n"
          "written, 2 for a wrong command line, 128 plus the signal's number when SIGTERM, SIGINT,\n"
          "SIGHUP or SIGQUIT ended the editor.\n";
@@ -256,15 +275,15 @@ std::string versionText() {
          "Licence: MIT. There is no warranty.\n";
 }
 
-int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
+int answerCommandLine(const CommandLine& commandLine, const NamesFilePlaces& namesFiles, std::ostream& out,
                       std::ostream& err, const FileFaults* importFaults) {
   switch (commandLine.request) {
     case CommandLine::Request::Table:
-      return runTableCommand(commandLine.table, namesFilePath(programDirectory), importFaults, out, err);
+      return runTableCommand(commandLine.table, namesFilePath(namesFiles), importFaults, out, err);
     case CommandLine::Request::Start:
       return 0;
     case CommandLine::Request::Help:
-      return answer(helpText(programDirectory), out, err);
+      return answer(helpText(namesFiles), out, err);
     case CommandLine::Request::Version:
       return answer(versionText(), out, err);
     case CommandLine::Request::Misuse:

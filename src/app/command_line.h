@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loading/names_file.h"
 #include "table_text/table_commands.h"
 
 namespace quillmoor {
@@ -65,9 +66,9 @@ CommandLine parseTableCommand(TableCommand::Kind kind, std::span<const std::stri
 std::string usageLine();
 // "Usage: quillmoor export IMAGE [-o FILE]" and the like, for the kind's subcommand.
 std::string tableUsageLine(TableCommand::Kind kind);
-// The help: what the program edits, the usage, the options, and the sprite-name file it reads:
-// programDirectory + "/outside.txt".
-std::string helpText(const std::string& programDirectory);
+// The help: what the program edits, the usage, the options, and where the sprite names are read
+// from: the user's names file when it is there, otherwise the one beside the program.
+std::string helpText(const NamesFilePlaces& namesFiles);
 // "quillmoor " and the version, then the licence.
 std::string versionText();
 
@@ -75,10 +76,10 @@ std::string versionText();
 // `out` fails to take all of it (a full disk, say), print "quillmoor: write error"
 // with the reason errno gives, if any, to `err` and return kExitWriteError; Misuse prints
 // "quillmoor: <problem>", the usage line and a pointer to --help to `err` and returns
-// kExitMisuse; Table runs the subcommand (runTableCommand, with the names file of the program's
-// directory and `importFaults` as the seam of the file the import writes) and returns its status. A Start request
-// prints nothing and returns 0.
-int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
+// kExitMisuse; Table runs the subcommand (runTableCommand, with the names file that
+// namesFilePath gives and `importFaults` as the seam of the file the import writes) and returns
+// its status. A Start request prints nothing and returns 0.
+int answerCommandLine(const CommandLine& commandLine, const NamesFilePlaces& namesFiles, std::ostream& out,
                       std::ostream& err, const FileFaults* importFaults = nullptr);
 
 // Why no window can be shown, or nothing when one may be: the window system is found through

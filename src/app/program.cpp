@@ -5,11 +5,11 @@
 
 namespace quillmoor {
 
-Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory,
+Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, NamesFilePlaces namesFiles,
                  const FileFaults* saveFaults)
     : m_messages(messages),
       image(saveFaults),
-      loader(image, mainWindow, m_messages, std::move(programDirectory)),
+      loader(image, mainWindow, m_messages, std::move(namesFiles)),
       follower(image, mainWindow, loader, m_messages, fileSystem),
       m_guard([this](Handler handler) -> Handler {
         return [this, handler = std::move(handler)] {

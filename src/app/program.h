@@ -28,10 +28,10 @@ class Program {
   CountedMessageBoxes m_messages;
 
  public:
-  // programDirectory: the directory that holds the running program, where the sprite-name
-  // file lies. saveFaults: asked before each call of a save's file (see OpenImage), nullptr for
+  // namesFiles: where the sprite-name file lies (the user's directory, the program's).
+  // saveFaults: asked before each call of a save's file (see OpenImage), nullptr for
   // none.
-  Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory,
+  Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, NamesFilePlaces namesFiles,
           const FileFaults* saveFaults = nullptr);
   ~Program();
   Program(const Program&) = delete;

@@ -1,5 +1,6 @@
 #include "app/program_directory.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace quillmoor {
@@ -10,5 +11,12 @@ std::string runningProgramDirectory() {
   if (error) return std::filesystem::current_path(error).string();
   return program.parent_path().string();
 }
+
+std::optional<std::string> environmentValue(const char* name) {
+  if (const char* value = std::getenv(name)) return std::string(value);
+  return std::nullopt;
+}
+
+NamesFilePlaces runningNamesFilePlaces() { return {runningProgramDirectory(), userNamesDirectory(environmentValue)}; }
 
 }  // namespace quillmoor

@@ -46,7 +46,7 @@ std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const 
   for (int record = 0; record < kRecordCount; ++record) {
     const auto at = static_cast<std::size_t>(kRecordSize * record);
     const int sprite = spriteNumber(table.bytes[at + 1], table.bytes[at + 2]);  // bytes +2 and +3
-    load.entries.push_back(load.spriteNames[static_cast<std::size_t>(sprite + 2)]);
+    load.entries.push_back(listedName(load.spriteNames[static_cast<std::size_t>(sprite + 2)]));
   }
   return load;
 }
@@ -81,11 +81,11 @@ std::optional<std::string> unlistedSprite(std::span<const std::uint8_t> table, c
   return std::nullopt;
 }
 
-ImageLoader::ImageLoader(OpenImage& image, MainWindow& window, MessageBoxes& messages, std::string programDirectory)
+ImageLoader::ImageLoader(OpenImage& image, MainWindow& window, MessageBoxes& messages, NamesFilePlaces namesFiles)
     : m_image(image),
       m_window(window),
       m_messages(messages),
-      m_programDirectory(std::move(programDirectory)),
+      m_namesFiles(std::move(namesFiles)),
       m_spriteNames(kSpriteNameLines + 1) {}
 
 void ImageLoader::load(const std::string& directory, const std::string& fileName) {
@@ -93,7 +93,7 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
     m_messages.tell("Invalid file!");
     return;
   }
-  auto prepared = prepare(namesFilePath(m_programDirectory), directory + "/" + fileName);
+  auto prepared = prepare(namesFilePath(m_namesFiles), directory + "/" + fileName);
   if (auto* failure = std::get_if<Failure>(&prepared)) {
     m_messages.tell(*failure);
     return;
@@ -112,7 +112,7 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
 namespace quillmoor {
 
 std::optional<std::string> ImageLoader::loadReplacement(bool showAgain) {
-  auto prepared = prepare(namesFilePath(m_programDirectory), m_image.path());
+  auto prepared = prepare(namesFilePath(m_namesFiles), m_image.path());
   if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
   PreparedLoad& load = std::get<PreparedLoad>(prepared);
   m_image.replace(std::move(load.path), std::move(load.file));

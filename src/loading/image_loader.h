@@ -1,5 +1,5 @@
-// Loading an image: the image opened for reading and kept open, the sprite-name file beside the
-// program read, the record selector filled with one entry per record and record 0 shown.
+// Loading an image: the image opened for reading and kept open, the sprite-name file read (the
+// user's own, or the one beside the program), the record selector filled with one entry per record and record 0 shown.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/file.h"
+#include "loading/names_file.h"
 
 namespace quillmoor {
 
@@ -36,17 +37,16 @@ class OpenImage;
 
 class ImageLoader {
  public:
-  // programDirectory: the directory that holds the running program, where the sprite-name
-  // file lies.
-  ImageLoader(OpenImage& image, MainWindow& window, MessageBoxes& messages, std::string programDirectory);
+  // namesFiles: where the sprite-name file lies; each load reads namesFilePath(namesFiles).
+  ImageLoader(OpenImage& image, MainWindow& window, MessageBoxes& messages, NamesFilePlaces namesFiles);
 
-  // Loads directory + "/" + fileName with the sprite-name file of the program's directory. An
+  // Loads directory + "/" + fileName with the sprite-name file that namesFilePath gives. An
   // empty file name shows "Invalid file!". A load is all or nothing: any failure (the image
   // cannot be read or is not a regular file, is shorter than the table, the names file cannot
   // be used (see readNamesFile), a record's sprite number lies outside -1..926) shows one
   // message naming the cause and the file, and leaves the state, the files and every control as
   // they were. A load that succeeds closes the earlier image, replaces the record selector's
-  // entries, enables the editing controls and shows record 0.
+  // entries (each record's name as listedName gives it), enables the editing controls and shows record 0.
   void load(const std::string& directory, const std::string& fileName);
 
   // Another file now stands at the loaded image's path: it is loaded in the loaded image's
@@ -65,7 +65,7 @@ class ImageLoader {
   OpenImage& m_image;
   MainWindow& m_window;
   MessageBoxes& m_messages;
-  std::string m_programDirectory;
+  NamesFilePlaces m_namesFiles;
   std::vector<std::string> m_spriteNames;
 };
 

@@ -1,5 +1,8 @@
 #include "loading/names_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "image/file.h"
 #include "image/record_layout.h"
 #include "text/decoding.h"
@@ -7,7 +10,52 @@
 
 namespace quillmoor {
 
-std::string namesFilePath(const std::string& programDirectory) { return programDirectory + "/" + kNamesFileName; }
+namespace {
+
+// An absolute path from the environment, without the slashes at its end ("/" stays).
+std::optional<std::string> absoluteValue(const std::optional<std::string>& value) {
+  if (!value || value->empty() || value->front() != '/') return std::nullopt;
+  std::string path = *value;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path == "/" ? "" : path;
+}
+
+}  // namespace
+
+std::optional<std::string> userNamesDirectory(
+    const std::function<std::optional<std::string>(const char* name)>& environment) {
+  if (const std::optional<std::string> config = absoluteValue(environment("XDG_CONFIG_HOME"))) {
+    return *config + "/quillmoor";
+  }
+  if (const std::optional<std::string> home = absoluteValue(environment("HOME"))) return *home + "/.config/quillmoor";
+  return std::nullopt;
+}
+
+std::optional<std::string> userNamesFilePath(const NamesFilePlaces& places) {
+  if (!places.userDirectory) return std::nullopt;
+  return *places.userDirectory + "/" + kNamesFileName;
+}
+
+std::string programNamesFilePath(const NamesFilePlaces& places) {
+  return places.programDirectory + "/" + kNamesFileName;
+}
+
+std::string namesFilePath(const NamesFilePlaces& places) {
+  if (const std::optional<std::string> user = userNamesFilePath(places)) {
+    std::error_code error;
+    static_cast<void>(std::filesystem::symlink_status(*user, error));
+    // Only a path that names nothing leaves the choice to the program's file; a directory that
+    // cannot be searched may hold the user's file, and its reading says so.
+    if (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) return *user;
+  }
+  return programNamesFilePath(places);
+}
+
+std::string listedName(const std::string& name) {
+  const std::size_t cut = characterIndex(name, kListedNameCharacters);
+  if (cut >= name.size()) return name;
+  return name.substr(0, characterIndex(name, kListedNameCharacters - 1)) + "\xE2\x80\xA6";  // U+2026, the ellipsis
+}
 
 std::string decodeNameLine(std::string_view raw) {
   return isValidUtf8(raw) ? std::string(raw) : windows1252ToUtf8(raw);
@@ -50,8 +98,9 @@ std::variant<std::vector<std::string>, std::string> readNamesFile(const std::str
   const std::error_code error = file.readAll(kNamesFileMaxBytes, bytes);
   file.close();
   if (error == std::errc::file_too_large) {
-    return std::string("The sprite-name file " + path + " is larger than " + std::to_string(kNamesFileMaxBytes / 1024) +
-                       " KiB (" + std::to_string(kNamesFileMaxBytes) + " bytes), the most it may hold.");
+    return std::string("The sprite-name file " + path + " is larger than " +
+                       std::to_string(kNamesFileMaxBytes / (1024 * 1024)) + " MiB (" +
+                       std::to_string(kNamesFileMaxBytes) + " bytes), the most it may hold.");
   }
   if (error) return std::string("The sprite-name file " + path + " cannot be read: " + error.message() + ".");
   auto parsed = parseNamesFile(bytes);

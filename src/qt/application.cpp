@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/program_directory.h"
 #include "qt/qt_text.h"
+#include "qt/qt_translations.h"
 
 namespace quillmoor {
 
@@ -46,11 +48,6 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // the fatal message itself only says that no platform plugin could be used.
   const QString reason = heldMessages().empty() ? text.section(QLatin1Char('\n'), 0, 0) : heldMessages().front().text;
   noDisplay(fromQString(reason.trimmed()));
-}
-
-std::optional<std::string> environmentValue(const char* name) {
-  if (const char* value = std::getenv(name)) return std::string(value);
-  return std::nullopt;
 }
 
 // Reads the system's font configuration on a thread of its own while the display is opened.
@@ -116,6 +113,8 @@ std::unique_ptr<QApplication> openDisplay() {
   }
   heldMessages().clear();
 
+  // Before any window is made: Qt's standard buttons and menus in the user's language.
+  installQtTranslations(*application, QLocale::system());
   // Lets a Wayland compositor match the window with the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMOOR_APP_ID));
   return application;

@@ -1,5 +1,5 @@
-// The program's own icon: a 32 x 32 picture in colours of the 16 standard ones, drawn once in
-// data/quillmoor.xpm (the installed icons are made from the same file).
+// The window's icon: a 32 x 32 picture in colours of the 16 standard ones, drawn in
+// data/quillmoor.xpm. (The desktop's icons are drawn for their sizes in data/icons.)
 #pragma once
 
 #include <QIcon>

@@ -125,7 +125,11 @@ void MainWindowView::buildMenus() {
       action->setVisible(item->visible());
       action->setCheckable(item->checked());
       action->setChecked(item->checked());
-      if (!item->shortcut().empty()) action->setShortcut(QKeySequence(toQString(item->shortcut())));
+      // The model's shortcut is in the portable form ("Ctrl+Q"), whatever language Qt's own
+      // texts are in.
+      if (!item->shortcut().empty()) {
+        action->setShortcut(QKeySequence(toQString(item->shortcut()), QKeySequence::PortableText));
+      }
       // A checkable action toggles itself when triggered: the model's check mark is put back.
       connect(action, &QAction::triggered, action, [item, action] {
         item->userChoose();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "loading/open_rom_dialog.h"
 #include "editor_harness.h"
+#include "loading/open_rom_dialog.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -30,10 +30,12 @@ struct Answer {
   std::string err;
 };
 
+const NamesFilePlaces kNamesFiles{"/opt/q/lib", "/home/u/.config/quillmoor"};
+
 Answer answer(const std::vector<std::string>& arguments) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = answerCommandLine(parseCommandLine(arguments), "/opt/q/lib", out, err);
+  const int status = answerCommandLine(parseCommandLine(arguments), kNamesFiles, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -87,7 +89,11 @@ TEST(CommandLineParse, EachArgumentListAsksForOneThing) {
       {"a lone dash is an image", {"-"}, Request::Start, "-", ""},
       {"an empty argument names no image", {""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
       {"an empty argument after --", {"--", ""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
-      {"an empty argument met before help", {"", "--help"}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
+      {"an empty argument met before help",
+       {"", "--help"},
+       Request::Misuse,
+       std::nullopt,
+       "the IMAGE argument is empty"},
       {"an empty argument after an image", {"a.sfc", ""}, Request::Misuse, std::nullopt, "the IMAGE argument is empty"},
       {"help met before an empty argument", {"--help", ""}, Request::Help, std::nullopt, ""},
   };
@@ -220,16 +226,21 @@ TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
   const Answer help = answer({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out, helpText("/opt/q/lib"));
+  EXPECT_EQ(help.out, helpText(kNamesFiles));
   EXPECT_EQ(help.out.rfind(usageLine() + "\n", 0), 0u) << "the help starts with the usage line";
   for (const char* part :
        {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
-        "Sprite names are read from /opt/q/lib/outside.txt.", "  or:  quillmoor export IMAGE [-o FILE]\n",
+        "read from the first of these files that is there:\n  /home/u/.config/quillmoor/outside.txt\n",
+        "\n  /opt/q/lib/outside.txt\n", "  or:  quillmoor export IMAGE [-o FILE]\n",
         "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B\n", " --dry-run ",
         " --unlocked ", "bytes outside the table are not compared",
         "  Position; Offset; Sprite Name; Sprite #; Text Pointer, byte +12;\n"}) {
     EXPECT_TRUE(contains(help.out, part)) << part;
   }
+
+  EXPECT_TRUE(contains(helpText(NamesFilePlaces{"/opt/q/lib", std::nullopt}),
+                       "\nSprite names are read from /opt/q/lib/outside.txt.\n"))
+      << "with no directory of the user's, the one file";
 
   const Answer version = answer({"-V"});
   EXPECT_EQ(version.status, 0);
@@ -284,7 +295,7 @@ TEST(CommandLineAnswer, HelpOrVersionThatCannotBeWrittenIsAWriteErrorWithStatusO
       FullOutput full(row.room, row.error);
       std::ostream out(&full);
       std::ostringstream err;
-      EXPECT_EQ(answerCommandLine(parseCommandLine({option}), "/opt/q/lib", out, err), kExitWriteError);
+      EXPECT_EQ(answerCommandLine(parseCommandLine({option}), kNamesFiles, out, err), kExitWriteError);
       EXPECT_EQ(kExitWriteError, 1);
       EXPECT_EQ(err.str(), row.told);
       EXPECT_LE(full.taken.size(), row.room);

@@ -3,7 +3,9 @@
 # demo image that DEMO_TOOL writes into WORK_DIR. Every run but the last ones has no display at all, so none of them may
 # need one.
 cmake_minimum_required(VERSION 3.25)
-set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+# The user's names file is looked for in WORK_DIR/config, never in the real user's directory.
+set(config "${WORK_DIR}/config")
+set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=${config})
 get_filename_component(program_dir "${PROGRAM}" DIRECTORY)
 file(REAL_PATH "${program_dir}" program_dir)
 
@@ -24,10 +26,21 @@ endfunction()
 set(usage "Usage: quillmoor \\[OPTION\\]\\.\\.\\. \\[IMAGE\\]")
 string(REPLACE "." "\\." version "${VERSION}")
 string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" names_file "${program_dir}/outside.txt")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" own_names_file "${config}/quillmoor/outside.txt")
 
+set(names_order "Sprite names, one a line, are read from the first of these files that is there:\n")
 foreach(option --help -h)
-  run("${option}" 0 "${usage}\n.*Sprite names are read from ${names_file}\\.\n.*" "" ${no_display} "${PROGRAM}" ${option})
+  run("${option}" 0 "${usage}\n.*${names_order}  ${own_names_file}\n.*\n  ${names_file}\n.*" ""
+      ${no_display} "${PROGRAM}" ${option})
 endforeach()
+foreach(config_home "" "relative/config")
+  run("--help with XDG_CONFIG_HOME '${config_home}'" 0
+      "${usage}\n.*${names_order}  /home/somebody/\\.config/quillmoor/outside\\.txt\n.*\n  ${names_file}\n.*" ""
+      ${no_display} XDG_CONFIG_HOME=${config_home} HOME=/home/somebody "${PROGRAM}" --help)
+endforeach()
+run("--help with XDG_CONFIG_HOME unset" 0
+    "${usage}\n.*${names_order}  /home/somebody/\\.config/quillmoor/outside\\.txt\n.*\n  ${names_file}\n.*" ""
+    ${no_display} HOME=/home/somebody env -u XDG_CONFIG_HOME "${PROGRAM}" --help)
 foreach(option --version -V)
   run("${option}" 0 "quillmoor ${version}\n.*" "" ${no_display} "${PROGRAM}" ${option})
 endforeach()
@@ -67,6 +80,17 @@ endif()
 set(header "Position,Offset,Sprite Name,Sprite #,\"Text Pointer, byte \\+12\",[^\n]*,Bytes\n")
 run("export to standard output" 0 "${header}0,F8B96,.*\n1581,FF493,[^\n]*\n" "" ${no_display} "${PROGRAM}" export "${image}")
 run("export to a file" 0 "" "" ${no_display} "${PROGRAM}" export -o "${WORK_DIR}/table.csv" "${image}")
+# A names file of the user's, with names of 300 characters, is read instead of the shipped one.
+file(MAKE_DIRECTORY "${config}/quillmoor")
+string(REPEAT "n" 296 long)
+set(own_names "")
+foreach(line RANGE 1 928)
+  string(APPEND own_names "mine${long}\n")
+endforeach()
+file(WRITE "${config}/quillmoor/outside.txt" "${own_names}")
+run("export with the user's names" 0 "${header}0,F8B96,mine${long},.*\n1581,FF493,mine${long},[^\n]*\n" ""
+    ${no_display} "${PROGRAM}" export "${image}")
+file(REMOVE_RECURSE "${config}")
 file(STRINGS "${WORK_DIR}/table.csv" rows)
 list(LENGTH rows count)
 if(NOT count EQUAL 1583)

@@ -926,7 +926,7 @@ TEST_F(ChangeWhileAsked, AnImageDeletedOrCutWhileTheQuestionIsUpIsNotWritten) {
 // both show the same record, the second to save is asked.
 TEST_F(SaveOverAnotherProgram, ASecondEditorOnTheSameImage) {
   WatchedMessages secondMessages;
-  Program second(secondMessages, h.fileSystem, h.random, h.programDir.string());
+  Program second(secondMessages, h.fileSystem, h.random, {h.programDir.string()});
   second.loadImage(h.romDir.string(), "game.sfc");
   ASSERT_TRUE(secondMessages.shown.empty());
 

@@ -137,9 +137,12 @@ TEST_F(LoadTest, ReadsNamesFilesFromAnySystem) {
       {"928 lines", namesText(928), {"name1", "name2", "name3", "name928"}},
       {"928 lines, CR only", namesText(928, "\r"), {"name1", "name2", "name3", "name928"}},
       {"928 lines, the last without a break", namesText(927) + "last", {"name1", "name2", "name3", "last"}},
-      {"a name of 255 characters, the longest",
+      {"names of 255 characters, listed whole",
        std::string(255, 'x') + "\n\xC3\xA9" + std::string(254, 'y') + "\n",
        {std::string(255, 'x'), "\xC3\xA9" + std::string(254, 'y'), "", ""}},
+      {"names of 300 characters and of 64 KiB, listed cut",
+       std::string(300, 'x') + "\n" + std::string(65536, 'y') + "\n",
+       {std::string(254, 'x') + "\xE2\x80\xA6", std::string(254, 'y') + "\xE2\x80\xA6", "", ""}},
       {"UTF-16 little-endian with its mark",
        utf16(u"alpha\r\nb\u00E9ta\r\n\U0001F600\r\n", true),
        {"alpha", "b\xC3\xA9ta", "\xF0\x9F\x98\x80", ""}},
@@ -163,6 +166,42 @@ TEST_F(LoadTest, ReadsNamesFilesFromAnySystem) {
                                            h.window.recordSelector.entries().begin() + 4);
     EXPECT_EQ(entries, c.entries);
   }
+}
+
+TEST_F(LoadTest, ReadsTheUsersNamesFileInsteadWhenItIsThere) {
+  TempDir config;
+  const std::filesystem::path own = config / "quillmoor" / "outside.txt";
+  EditorHarness h(namesText(928), config / "quillmoor");
+  const std::filesystem::path image = *shared / "four.sfc";
+  writeFile(image, fourLineImage());
+  const auto firstEntries = [&] {
+    return std::vector<std::string>(h.window.recordSelector.entries().begin(),
+                                    h.window.recordSelector.entries().begin() + 2);
+  };
+
+  h.openPath(image);
+  EXPECT_EQ(firstEntries(), (std::vector<std::string>{"name1", "name2"})) << "no file of the user's: the shipped one";
+
+  std::filesystem::create_directories(own.parent_path());
+  writeText(own, "mine\r\n" + std::string(300, 'm') + "\r\n");
+  h.openPath(image);
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(firstEntries(), (std::vector<std::string>{"mine", std::string(254, 'm') + "\xE2\x80\xA6"}));
+  EXPECT_EQ(h.program.loader.spriteNames()[2], std::string(300, 'm')) << "the name itself is kept whole";
+
+  // Each load looks again; a file of the user's that breaks a rule is told, never passed over.
+  writeText(own, namesText(929));
+  const EditorState before = captureState(h.program);
+  h.openPath(image);
+  ASSERT_EQ(h.messages.texts(),
+            std::vector<std::string>{"The sprite-name file " + own.string() + " has more than 928 lines."});
+  expectSameState(before, captureState(h.program));
+
+  std::filesystem::remove(own);
+  h.messages.shown.clear();
+  h.openPath(image);
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(firstEntries(), (std::vector<std::string>{"name1", "name2"}));
 }
 
 TEST_F(LoadTest, AnEmptyFileNameShowsInvalidFileAndChangesNothing) {
@@ -329,24 +368,40 @@ const LoadFailure kFailures[] = {
      },
      [](EditorHarness& h) {
        return std::vector<std::string>{"The sprite-name file " + h.namesPath().string() +
-                                       " is larger than 256 KiB (262144 bytes), the most it may hold."};
+                                       " is larger than 4 MiB (4194304 bytes), the most it may hold."};
      }},
     {"NamesFileOneByteOverTheLimit", false,
      [](EditorHarness& h) {
-       writeText(h.namesPath(), std::string(262144 - 2, 'n') + "\r\n" + "x");
+       writeText(h.namesPath(), std::string(4194304 - 2, 'n') + "\r\n" + "x");
        return otherGoodImage(h);
      },
      [](EditorHarness& h) {
-       return std::vector<std::string>{h.namesPath().string(), "262144"};
+       return std::vector<std::string>{h.namesPath().string(), "4194304"};
      }},
-    {"NamesFileWithALineOf256Characters", false,
+    {"NamesFileHugeAndSparse", false,  // refused by its length, before any of it is read
      [](EditorHarness& h) {
-       writeText(h.namesPath(), "one\r\ntwo\r\n" + std::string(256, 'n') + "\r\nfour\r\n");
+       std::filesystem::resize_file(h.namesPath(), std::uintmax_t{1} << 40);
+       return otherGoodImage(h);
+     },
+     [](EditorHarness& h) { return std::vector<std::string>{h.namesPath().string() + " is larger than 4 MiB"}; }},
+    {"NamesFileIsTheEndlessDevice", false,
+     [](EditorHarness& h) {
+       std::filesystem::remove(h.namesPath());
+       std::filesystem::create_symlink("/dev/zero", h.namesPath());
+       return otherGoodImage(h);
+     },
+     [](EditorHarness& h) {
+       return std::vector<std::string>{"The sprite-name file " + h.namesPath().string() +
+                                       " cannot be read: it is not a regular file."};
+     }},
+    {"NamesFileWithALineOver64KiCharacters", false,
+     [](EditorHarness& h) {
+       writeText(h.namesPath(), "one\r\ntwo\r\n" + std::string(65537, 'n') + "\r\nfour\r\n");
        return writeBad(h, everySpriteMinus1());
      },
      [](EditorHarness& h) {
        return std::vector<std::string>{"Line 3 of the sprite-name file " + h.namesPath().string() +
-                                       " is longer than 255 characters, the most a name may have."};
+                                       " is longer than 65536 characters, the most a name may have."};
      }},
     {"Sprite927", false, [](EditorHarness& h) { return writeBad(h, withSprite(700, 0x9F, 0x03)); },
      [](EditorHarness& h) {

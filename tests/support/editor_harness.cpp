@@ -27,8 +27,11 @@ MessageAnswer WatchedMessages::show(const MessageRequest& request) {
   return ScriptedMessages::show(request);
 }
 
-EditorHarness::EditorHarness(const std::optional<std::string>& names)
-    : program(messages, fileSystem, random, programDir.string(), &faults),
+EditorHarness::EditorHarness(const std::optional<std::string>& names,
+                             const std::optional<std::filesystem::path>& userNamesDirectory)
+    : program(messages, fileSystem, random,
+              {programDir.string(), userNamesDirectory ? std::optional(userNamesDirectory->string()) : std::nullopt},
+              &faults),
       window(program.mainWindow),
       m_descriptorsAtStart(openDescriptors()) {
   if (names) writeText(namesPath(), *names);

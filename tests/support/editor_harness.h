@@ -52,8 +52,10 @@ class TypedFileSystem : public PosixFileSystem {
 // follower times its waits by a fake clock and records each path it asks to watch.
 class EditorHarness : public EditorFiles {
  public:
-  // names: the text of the names file; nothing leaves the file out.
-  explicit EditorHarness(const std::optional<std::string>& names = namesText(928));
+  // names: the text of the names file; nothing leaves the file out. userNamesDirectory: where
+  // the program looks for the user's names file first; nothing: it looks for none.
+  explicit EditorHarness(const std::optional<std::string>& names = namesText(928),
+                         const std::optional<std::filesystem::path>& userNamesDirectory = std::nullopt);
 
   WatchedMessages messages;
   TypedFileSystem fileSystem;
