@@ -16,7 +16,8 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
       guard([&program] { showRecord(program.mainWindow, program.image, program.messages()); });
   window.typeSelector.onClick = guard([&window] { typeChanged(window); });
   window.saveButton.onClick = guard([&program] { saveRecord(program.mainWindow, program.image, program.messages()); });
-  window.randomOffsetButton.onClick = guard([&window, &random] { randomPick(window, random); });
+  window.randomOffsetButton.onClick =
+      guard([&program, &random] { randomPick(program.mainWindow, random, program.messages()); });
   window.loadItem.onClick = guard([&program] { program.showOpenRomDialog(); });
   window.quitItem.onClick = guard([&program] { program.askToQuit(); });
   window.goToItem.onClick = guard([&program] { program.showGoToDialog(); });

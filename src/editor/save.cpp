@@ -192,7 +192,9 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
   if (const std::error_code flushed = writer.flush()) {
     messages.tell("The record at offset " + offsetShown + " was written to " + image.path() +
                   ", but it could not be flushed to the disk: " + flushed.message() + ". It may not be saved.");
+    return;
   }
+  messages.announce("Saved the record at offset " + offsetShown + ".");
 }
 
 }  // namespace quillmoor

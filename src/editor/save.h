@@ -22,7 +22,8 @@ class OpenImage;
 // before it and says whether the record is as it was; a file that another program cut short
 // while it was written, so that a write grew it again, is cut back to end where the record
 // began, and the user is told. After a save the window's shown record is the record as
-// written.
+// written, and a save that went through to the disk is announced ("Saved the record at offset
+// F8BB8.").
 void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages);
 
 }  // namespace quillmoor

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "qt/accessible_widgets.h"
 #include "qt/qt_text.h"
 
 namespace quillmoor {
@@ -49,6 +50,7 @@ QComboBox* makeDropDownList(const std::vector<std::string>& entries, int positio
                             EntryListModel::Shown shown) {
   auto* combo = new DropDownList(parent);
   combo->setModel(new EntryListModel(entries, combo, shown));
+  readCurrentEntryOnFocus(*combo);
   selectQuietly(*combo, position);
   return combo;
 }

@@ -14,6 +14,7 @@
 #include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
 #include "qt/accessible_widgets.h"
+#include "qt/announcement.h"
 #include "qt/client_area.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
@@ -85,6 +86,7 @@ MainWindowView::MainWindowView(MainWindow& window, std::function<void()> onClose
   ClientArea* client = makeClient(window, this);
   setCentralWidget(client);
   m_widgets = std::make_unique<ControlWidgets>(window, client);
+  new Announcement(*this);
   buildMenus();
   // Fixed border: the client area and the menu bar, and nothing can resize them.
   setFixedSize(client->width(), client->height() + menuBarOf(*this)->sizeHint().height());

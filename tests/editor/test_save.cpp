@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -552,6 +553,45 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";
   EXPECT_FALSE(sameBytes(original, image()));
+}
+
+TEST_F(SaveFailingPartWay, OnlyASaveThatReachesTheDiskIsAnnounced) {
+  const std::string saved = "Saved the record at offset " + offsetTextOf(kPerson) + ".";
+  const struct {
+    const char* edge;
+    std::function<void()> arrange;
+    std::vector<std::string> announced;
+  } cases[] = {
+      {"written and flushed", [] {}, {saved}},
+      {"a field that does not read back", [this] { h.window.moveNumber.setText("x"); }, {}},
+      {"the first write fails", [this] { failWrites(1, 1); }, {}},
+      {"a later write fails", [this] { failWrites(3, 3); }, {}},
+      {"the flush fails",
+       [this] {
+         h.program.image.saveFaults = [](FileCall call, std::int64_t) {
+           return call == FileCall::Flush ? std::make_error_code(std::errc::io_error) : std::error_code{};
+         };
+       },
+       {}},
+      {"No to writing over another program's change",
+       [this] {
+         h.edit(h.window.textPointer3, "7");
+         writeInPlace(h.imagePath(), at(kPerson, 5), {0x44});
+         h.messages.answers = {MessageAnswer::No};
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.program.image.saveFaults = {};
+    h.show(kPerson);
+    h.edit(h.window.moveNumber, "12");
+    c.arrange();
+    h.messages.announced.clear();
+    h.save();
+    EXPECT_EQ(h.messages.announced, c.announced);
+    writeFile(h.imagePath(), original);  // in place: the image stays the loaded file
+  }
 }
 
 TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {

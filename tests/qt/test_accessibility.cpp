@@ -335,24 +335,32 @@ void AccessibilityTests::aSelectorsEntriesAreItsOneChildTheCurrentFocused() {
     for (int row = 0; row < entries->childCount(); ++row) {
       QAccessibleInterface* entry = entries->child(row);
       if (entry->parent() != entries || entries->indexOfChild(entry) != row) items << "(out of place)";
+      // What a reader keeps of an entry (all but its focus) is the same for every entry.
       const QAccessible::State state = entry->state();
-      items << QString("%1 %2%3%4")
+      if (!state.focusable || !state.invisible || state.selected || state.selectable) items << "(state)";
+      items << QString("%1 %2%3")
                    .arg(static_cast<int>(entry->role()))
-                   .arg(entry->text(QAccessible::Name), state.focused ? " focused" : "",
-                        state.selected ? " selected" : "");
+                   .arg(entry->text(QAccessible::Name), state.focused ? " focused" : "");
     }
     return items;
   };
   const auto item = [](const char* text) {
-    return QString("%1 %2").arg(static_cast<int>(QAccessible::ListItem)).arg(text);
+    return QString("%1 %2").arg(static_cast<int>(QAccessible::MenuItem)).arg(text);
   };
-  QCOMPARE(read(), (QStringList{item("Person"), item("Item focused selected"), item("Object")}));
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item focused"), item("Object")}));
   QTest::keyClick(type, Qt::Key_Down);  // the entry a reader is told of as focused
-  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused selected")}));
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused")}));
   QCOMPARE(loaded.editor.program.mainWindow.typeSelector.position(), 2);
   loaded.main().findChild<QWidget*>("Command1")->setFocus(Qt::TabFocusReason);
-  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object selected")}));
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object")}));
   QCOMPARE(entries->child(3), nullptr);
+
+  // The record selector filled again by a second load: its entries are other entries.
+  QAccessibleInterface* records = accessible(loaded.main().findChild<QComboBox*>("Combo1"))->child(0);
+  const QAccessible::Id first = QAccessible::uniqueId(records->child(0));
+  loaded.editor.program.loadImage(loaded.dir.str(), "demo.sfc");
+  QVERIFY(QAccessible::uniqueId(records->child(0)) != first);
+  QCOMPARE(records->indexOfChild(records->child(1581)), 1581);
 }
 
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
