@@ -46,9 +46,11 @@ void Announcement::announce(const QString& text) {
 
 void announce(const QString& text) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* announcement = window->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly)) {
-      announcement->announce(text);
-      return;
+    for (QObject* child : window->children()) {
+      if (auto* announcement = dynamic_cast<Announcement*>(child)) {
+        announcement->announce(text);
+        return;
+      }
     }
   }
 }

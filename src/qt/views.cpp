@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
+#include "qt/accessible_menus.h"
 #include "qt/accessible_widgets.h"
 #include "qt/announcement.h"
 #include "qt/client_area.h"
@@ -135,7 +136,10 @@ void MainWindowView::buildMenus() {
         action->setChecked(item->checked());
       });
       item->setObserver([this, menuItem, item, action](Property property) {
-        if (property == Property::Enabled) action->setEnabled(item->enabled());
+        if (property == Property::Enabled) {
+          action->setEnabled(item->enabled());
+          tellItemChanged(*action, ItemChange::Enabled);
+        }
         if (property == Property::Visible) {
           action->setVisible(item->visible());
           layOutMenu(*menuItem);
@@ -144,6 +148,7 @@ void MainWindowView::buildMenus() {
           const QSignalBlocker blocker(action);
           action->setCheckable(action->isCheckable() || item->checked());
           action->setChecked(item->checked());
+          tellItemChanged(*action, ItemChange::CheckMark);
         }
       });
       m_actions[item] = action;
@@ -218,6 +223,7 @@ Binding::Binding(Program& program) : m_program(program) {
   // Tried before Qt's own; Qt keeps a factory once however often it is installed.
   QAccessible::installFactory(topLevelWidgetInterface);
   installAccessibleWidgets();
+  installAccessibleMenus();
   m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
   program.dialogObserver = [this](Window& window, bool made) {
     if (made) {
