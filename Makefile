@@ -14,6 +14,10 @@
 #   make check-screen-reader
 #               start Quillmoor with demo.sfc under Orca, the screen reader, walk its three
 #               windows with the keyboard and fail when Orca leaves out an expected phrase
+#   make check-follow-rewrites
+#               start Quillmoor with an image on a virtual screen, rewrite the image from
+#               outside as tools do, in loops, and print the boxes raised and the time until
+#               the window follows; fails when a box comes up where none should
 #   make clean  remove the build trees
 
 ROOT       := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -22,7 +26,7 @@ BUILD_NOGUI := $(ROOT)/build-nogui
 BUILD_ASAN := $(ROOT)/build-asan
 BUILD_FUZZ := $(ROOT)/build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := names_file texts load save
+FUZZ_TARGETS := names_file texts load save import
 # Sanitizer reports end the test that meets them; leaks count as reports.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -39,7 +43,7 @@ CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
 .PHONY: run test clean deps deps-run configure configure-run build build-run demo demo-run package \
         configure-nogui build-nogui test-nogui configure-asan build-asan test-asan fuzz \
-        check-accessibility check-screen-reader
+        check-accessibility check-screen-reader check-follow-rewrites
 
 run: build-run demo-run
 	cd "$(RUN_DIR)" && "$(BUILD)/bin/quillmoor"
@@ -126,6 +130,10 @@ check-accessibility: build
 check-screen-reader: build
 	bash "$(ROOT)/scripts/install-deps" --with-screen-reader-check
 	bash "$(ROOT)/scripts/check-screen-reader" "$(BUILD)/bin"
+
+check-follow-rewrites: build
+	bash "$(ROOT)/scripts/install-deps" --with-follow-check
+	bash "$(ROOT)/scripts/check-follow-rewrites" "$(BUILD)/bin"
 
 clean:
 	rm -rf "$(BUILD)" "$(BUILD_NOGUI)" "$(BUILD_ASAN)" "$(BUILD_FUZZ)"

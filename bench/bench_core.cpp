@@ -105,11 +105,12 @@ void saveBenchmark(benchmark::State& state, bool lockOn, int record, std::size_t
   const std::vector<std::uint8_t> before = testing::readFile(imagePath);
   const std::uint8_t oldMove = before.at(movePosition);
   const std::uint8_t newMove = static_cast<std::uint8_t>(oldMove ^ 0x5A);
-  window.moveNumber.setText(std::to_string(newMove));
+  const auto type = [&window](const std::string& text) { window.moveNumber.userEdit(text, text.size()); };
+  type(std::to_string(newMove));
   window.saveButton.userPress();
   require(editor.messages.shown.empty(), "the save showed a message box");
   require(testing::readFile(imagePath).at(movePosition) == newMove, "the save did not write the move number");
-  window.moveNumber.setText(std::to_string(oldMove));
+  type(std::to_string(oldMove));
   window.saveButton.userPress();
   require(testing::readFile(imagePath) == before, "the save did not write the image back as it was");
 
@@ -119,11 +120,11 @@ void saveBenchmark(benchmark::State& state, bool lockOn, int record, std::size_t
   require(editor.messages.shown.empty(), "a timed save showed a message box");
 }
 
-// Lock off: 14 bytes, one write each in the record layout's write order.
+// Lock off: 14 bytes, in four runs of adjacent bytes, one write each.
 void BM_SaveRecord14Bytes(benchmark::State& state) { saveBenchmark(state, false, kSavedRecord, 14); }
 BENCHMARK(BM_SaveRecord14Bytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Lock on, a Person record: 8 bytes.
+// Lock on, a Person record: 8 bytes, in two runs.
 void BM_SaveRecord8Bytes(benchmark::State& state) { saveBenchmark(state, true, kSavedRecord, 8); }
 BENCHMARK(BM_SaveRecord8Bytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -145,39 +146,13 @@ void BM_SaveFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// What a save of n bytes costs at the least when each byte is its own write, in the record
-// layout's write order: the image opened for writing, n one-byte writes of the record's own
-// bytes, the flush and the close. The save's own work beyond its writes is what lies above this.
-void byteWritesFloor(benchmark::State& state, bool lockOn) {
-  const auto imagePath = workspace().imagePath(kImageName);
-  const std::vector<std::uint8_t> before = testing::readFile(imagePath);
-  const std::vector<int> bytes = bytesToWrite(lockOn, 0);
-  for (auto _ : state) {
-    const int fd = ::open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
-    bool written = fd >= 0;
-    for (const int k : bytes) {
-      const auto at = static_cast<std::size_t>(byteOffset(recordOffset(kSavedRecord), k));
-      written = ::pwrite(fd, &before[at], 1, static_cast<off_t>(at)) == 1 && written;
-    }
-    const int synced = ::fsync(fd);
-    ::close(fd);
-    require(written && synced == 0, "the floor's writes failed");
-  }
-  require(testing::readFile(imagePath) == before, "the floor changed the image");
-}
-void BM_Save14ByteWritesFloor(benchmark::State& state) { byteWritesFloor(state, false); }
-BENCHMARK(BM_Save14ByteWritesFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-void BM_Save8ByteWritesFloor(benchmark::State& state) { byteWritesFloor(state, true); }
-BENCHMARK(BM_Save8ByteWritesFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 constexpr bench::Ratio kRatios[] = {
     {"load / its floor", "BM_OpenRom", "BM_LoadFloor", 3},
     {"record display / one read of the record", "BM_RecordDisplay", "BM_RecordReadFloor", 3},
-    {"save of 14 bytes / open, write, fsync, close", "BM_SaveRecord14Bytes", "BM_SaveFloor", 3},
-    {"save of 8 bytes / open, write, fsync, close", "BM_SaveRecord8Bytes", "BM_SaveFloor", 3},
-    {"save of 14 bytes / open, 14 one-byte writes, fsync, close", "BM_SaveRecord14Bytes", "BM_Save14ByteWritesFloor",
-     2},
-    {"save of 8 bytes / open, 8 one-byte writes, fsync, close", "BM_SaveRecord8Bytes", "BM_Save8ByteWritesFloor", 2},
+    {"save of 14 bytes (4 writes) / its floor: open, one write of 17 bytes, fsync, close", "BM_SaveRecord14Bytes",
+     "BM_SaveFloor", 3},
+    {"save of 8 bytes (2 writes) / its floor: open, one write of 17 bytes, fsync, close", "BM_SaveRecord8Bytes",
+     "BM_SaveFloor", 3},
 };
 
 }  // namespace

@@ -414,9 +414,9 @@ void BM_SaveInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveInWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Another program writes a new move number into the shown record, and the watcher's signal
-// arrives: what the binding runs for it (the program following the file) and the repaint, so the
-// new value shows within that one turn of the event loop.
+// Another program writes a new move number into the shown record, and the follower's settling
+// wait ends: its look at the file (the path watched again, the file opened, the record read and
+// shown) and the repaint, so the new value shows within that one turn of the event loop.
 void BM_ChangeOnDiskShown(benchmark::State& state) {
   testing::RunningEditor editor(workspace().programDir.string());
   showAndLoad(editor);
@@ -429,7 +429,7 @@ void BM_ChangeOnDiskShown(benchmark::State& state) {
   for (auto _ : state) {
     ++value;
     require(::pwrite(fd, &value, 1, move) == 1, "the other program's write failed");
-    editor.program.imageChangedOnDisk();
+    editor.program.follower.look();
     QApplication::processEvents();
   }
   ::close(fd);

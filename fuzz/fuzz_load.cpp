@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(snapshot(program) == good, "a refused load changes nothing");
     require(testing::openDescriptors() == openWithTheGoodImage, "a refused load leaves no file open but the image's");
     if (image.size() < static_cast<std::size_t>(kMinimumImageSize)) {
-      require(messages.shown[0].text.find("is too short to be an image") != std::string::npos,
+      require(messages.shown[0].text.find("is too short to hold the entity table") != std::string::npos,
               "a short image is named");
     }
     return 0;

@@ -5,8 +5,9 @@
 #   1  image, window_model
 #   2  editor, platform
 #   3  loading, navigation
-#   4  app
-#   5  qt                    (the binding, and the program's main.cpp)
+#   4  table_text
+#   5  app
+#   6  qt                    (the binding, and the program's main.cpp)
 # A file at the top of SOURCE_DIR, outside every folder, stands above them all.
 cmake_minimum_required(VERSION 3.25)
 set(layer_text 0)
@@ -16,9 +17,10 @@ set(layer_editor 2)
 set(layer_platform 2)
 set(layer_loading 3)
 set(layer_navigation 3)
-set(layer_app 4)
-set(layer_qt 5)
-set(top_layer 6)
+set(layer_table_text 4)
+set(layer_app 5)
+set(layer_qt 6)
+set(top_layer 7)
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 if(NOT sources)

@@ -1,15 +1,19 @@
 // The program's command line, read before any window is made: --help and --version answer on
 // the terminal without a display, one IMAGE argument is opened at start as if it had been
-// chosen in the Open ROM dialog, anything else is a misuse (exit status 2). With no argument
-// the program starts as it always does.
+// chosen in the Open ROM dialog, the subcommands export, import and diff work on the table as
+// text without a display, anything else is a misuse (exit status 2). With no argument the
+// program starts as it always does.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "table_text/table_commands.h"
 
 namespace quillmoor {
 
@@ -26,14 +30,19 @@ struct CommandLine {
     Start,    // start the editor, with `image` opened when there is one
     Help,     // print helpText and exit 0
     Version,  // print versionText and exit 0
-    Misuse,   // print `problem` and usageLine to standard error and exit 2
+    Misuse,   // print `problem` and `usage` to standard error and exit 2
+    Table,    // run `table` (export, import or diff) and exit with its status
   };
   Request request = Request::Start;
   std::optional<std::string> image;  // Start: the image argument, exactly as given
   std::string problem;               // Misuse: what is wrong, e.g. "unknown option '--x'"
+  std::string usage;                 // Misuse: the usage line of what was misused; empty: usageLine()
+  TableCommand table;                // Table: the subcommand and its arguments, exactly as given
 };
 
-// Reads the arguments that follow the program's name, left to right. "-h"/"--help" and
+// Reads the arguments that follow the program's name, left to right. When the first is
+// "export", "import" or "diff", the rest are that subcommand's (parseTableCommand); an image of
+// such a name is opened as "-- export" or "./export". "-h"/"--help" and
 // "-V"/"--version" decide the request as soon as they are met, as does the first unknown
 // option or a second image; so "--help --x" asks for help and "--x --help" is a misuse. "--"
 // ends the options: every argument after it is an image, whatever it starts with. Any other
@@ -42,8 +51,20 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 CommandLine parseCommandLine(int argc, const char* const argv[]);  // argv[0] is the program's name
 
+// The arguments after a subcommand's name, left to right: its options anywhere among its
+// operands until "--", after which every argument is an operand. "-h"/"--help" and
+// "-V"/"--version" ask for the help or the version as soon as met; an unknown option, a
+// missing, extra or empty operand, or an option without its value or given twice is a misuse
+// with the subcommand's usage line.
+//   export IMAGE [-o FILE]        (also --output FILE, --output=FILE)
+//   import IMAGE FILE [--dry-run] [--unlocked]
+//   diff A B
+CommandLine parseTableCommand(TableCommand::Kind kind, std::span<const std::string> arguments);
+
 // "Usage: quillmoor [OPTION]... [IMAGE]"
 std::string usageLine();
+// "Usage: quillmoor export IMAGE [-o FILE]" and the like, for the kind's subcommand.
+std::string tableUsageLine(TableCommand::Kind kind);
 // The help: what the program edits, the usage, the options, and the sprite-name file it reads:
 // programDirectory + "/outside.txt".
 std::string helpText(const std::string& programDirectory);
@@ -54,9 +75,11 @@ std::string versionText();
 // `out` fails to take all of it (a full disk, say), print "quillmoor: write error"
 // with the reason errno gives, if any, to `err` and return kExitWriteError; Misuse prints
 // "quillmoor: <problem>", the usage line and a pointer to --help to `err` and returns
-// kExitMisuse. A Start request prints nothing and returns 0.
+// kExitMisuse; Table runs the subcommand (runTableCommand, with the names file of the program's
+// directory and `writer` as the import's write step) and returns its status. A Start request
+// prints nothing and returns 0.
 int answerCommandLine(const CommandLine& commandLine, const std::string& programDirectory, std::ostream& out,
-                      std::ostream& err);
+                      std::ostream& err, const RecordWriter& writer = writeImportedRecord);
 
 // Why no window can be shown, or nothing when one may be: the window system is found through
 // QT_QPA_PLATFORM, or else DISPLAY or WAYLAND_DISPLAY; when all three are unset or empty,

@@ -5,16 +5,21 @@
 
 namespace quillmoor {
 
-Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory)
+Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory,
+                 const FileFaults* saveFaults)
     : m_messages(messages),
-      loader(image, mainWindow, messages, std::move(programDirectory)),
-      follower(image, mainWindow, loader, messages),
+      image(saveFaults),
+      loader(image, mainWindow, m_messages, std::move(programDirectory)),
+      follower(image, mainWindow, loader, m_messages, fileSystem),
       m_guard([this](Handler handler) -> Handler {
         return [this, handler = std::move(handler)] {
           if (!m_ended && handler) handler();
         };
       }),
       m_fileSystem(fileSystem) {
+  m_messages.onLastClosed = [this] {
+    if (!m_ended) follower.lastBoxClosed();
+  };
   wireMainWindow(*this, random, m_guard);
 }
 
@@ -71,13 +76,12 @@ void Program::closeMainWindow() { end(); }
 void Program::loadImage(const std::string& directory, const std::string& fileName) {
   if (m_ended) return;
   loader.load(directory, fileName);
-  if (watchObserver && image.isOpen()) watchObserver(image.path());
+  follower.imageLoaded();
 }
 
 void Program::imageChangedOnDisk() {
   if (m_ended) return;
-  follower.imageMayHaveChanged();
-  if (watchObserver && !m_ended && image.isOpen()) watchObserver(image.path());
+  follower.changeSeen();
 }
 
 void Program::endBySignal(int signal) {
@@ -89,6 +93,7 @@ void Program::endBySignal(int signal) {
 void Program::end() {
   if (m_ended) return;
   m_ended = true;
+  follower.stop();
   image.close();
   if (endObserver) endObserver();
 }

@@ -23,12 +23,16 @@ class RandomSource;
 
 class Program {
  private:
-  MessageBoxes& m_messages;  // first, because the loader below is made with it
+  // The boxes it is given, counted while they are up; first, because the loader below is made
+  // with them.
+  CountedMessageBoxes m_messages;
 
  public:
   // programDirectory: the directory that holds the running program, where the sprite-name
-  // file lies.
-  Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory);
+  // file lies. saveFaults: asked before each call of a save's file (see OpenImage), nullptr for
+  // none.
+  Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, std::string programDirectory,
+          const FileFaults* saveFaults = nullptr);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -58,10 +62,10 @@ class Program {
   void loadImage(const std::string& directory, const std::string& fileName);
 
   // The watcher saw the file at the image's path, or its directory, change: the editor follows
-  // it (ImageFollower). The watcher is told the path to watch again afterwards.
+  // it (ImageFollower::changeSeen). The follower is attached to the binding's clock and watch.
   void imageChangedOnDisk();
 
-  // A signal asked the program to end (SIGTERM, SIGINT, SIGHUP): it ends as Quit ends it, without
+  // A signal asked the program to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT): it ends as Quit ends it, without
   // the question; the exit status is 128 plus the signal's number.
   void endBySignal(int signal);
   // The status the program exits with: 0, or what endBySignal set.
@@ -76,15 +80,13 @@ class Program {
   void end();
   bool ended() const { return m_ended; }
 
-  MessageBoxes& messages() { return m_messages; }
+  // Every box of the program goes through these: the boxes given, counted while they are up.
+  CountedMessageBoxes& messages() { return m_messages; }
 
   // Told when a dialog has been made (true) or is about to be destroyed (false).
   std::function<void(Window&, bool)> dialogObserver;
   // Told once when the program ends.
   std::function<void()> endObserver;
-  // Told the path of the open image after every load and every change followed, so that the
-  // watcher watches it (again: a watcher drops a path whose file was replaced).
-  std::function<void(const std::string& path)> watchObserver;
 
  private:
   Guard m_guard;

@@ -15,7 +15,10 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
   window.recordSelector.onClick =
       guard([&program] { showRecord(program.mainWindow, program.image, program.messages()); });
   window.typeSelector.onClick = guard([&window] { typeChanged(window); });
-  window.saveButton.onClick = guard([&program] { saveRecord(program.mainWindow, program.image, program.messages()); });
+  window.saveButton.onClick = guard([&program] {
+    saveRecord(program.mainWindow, program.image, program.messages(),
+               [&program] { return program.loader.loadReplacement(false); });
+  });
   window.randomOffsetButton.onClick =
       guard([&program, &random] { randomPick(program.mainWindow, random, program.messages()); });
   window.loadItem.onClick = guard([&program] { program.showOpenRomDialog(); });

@@ -42,6 +42,7 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
   m_bytes[16] = {&itemData2, nullptr};
   m_bytes[17] = {&itemData3, nullptr};
   nameForScreenReaders();
+  readEditsIntoTheDraft();
 
   for (Control* control : editingControls()) control->setEnabled(false);
   for (TextBox* box : guardedBoxes()) box->setEnabled(false);
@@ -57,6 +58,26 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
   setFocusOrder({&spriteNumber, &textPointer3, &textPointer2, &textPointer1, &moveNumber, &saveButton, &recordSelector,
                  &offsetBox, &itemNumber, &typeSelector, &itemData2, &itemData1, &eventFlag1, &eventFlag2,
                  &directionSelector, &randomOffsetButton, &itemData3});
+}
+
+void MainWindow::setShownRecord(std::optional<Record> record) {
+  m_shown = std::move(record);
+  m_draft.reset();
+  if (m_shown) m_draft.emplace(*m_shown);
+}
+
+void MainWindow::readEditsIntoTheDraft() {
+  for (int k = 1; k <= kRecordSize; ++k) {
+    if (TextBox* box = boxShowing(k); box != nullptr && !box->userEdited) {
+      box->userEdited = [this, box, k] {
+        if (m_draft) m_draft->setText(k, box->text());
+      };
+    } else if (ListCombo* selector = selectorShowing(k)) {
+      selector->userPicked = [this, selector, k] {
+        if (m_draft) m_draft->setPosition(k, selector->position());
+      };
+    }
+  }
 }
 
 const Label& MainWindow::captionOf(Field field) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/record.h"
+#include "image/record_draft.h"
 #include "image/record_layout.h"
 #include "window_model/command_button.h"
 #include "window_model/label.h"
@@ -76,7 +77,14 @@ class MainWindow : public Window {
   // The record the fields show: its offset and its values as they were read from the image
   // (or as this editor's last save of it wrote them); nothing when no record is shown.
   const std::optional<Record>& shownRecord() const { return m_shown; }
-  void setShownRecord(std::optional<Record> record) { m_shown = std::move(record); }
+  // The fields are about to show this record (or none): the draft starts as the record.
+  void setShownRecord(std::optional<Record> record);
+  // A save wrote the record: it is the record shown, and the draft keeps what the user has in
+  // the fields (an edit of a field that the save did not write stays an edit).
+  void savedAs(Record record) { m_shown = std::move(record); }
+  // What the user's edits make of the shown record: each box's text and each selector's pick,
+  // read as the user edits them; nothing while no record is shown.
+  const std::optional<RecordDraft>& draft() const { return m_draft; }
 
   // The label that titles a field's boxes or selector.
   const Label& captionOf(Field field) const;
@@ -103,8 +111,12 @@ class MainWindow : public Window {
   // one box); 0 for a field shown by a selector.
   int boxCount(Field field) const;
 
+  // Each of the user's edits and picks goes into the draft.
+  void readEditsIntoTheDraft();
+
   std::array<ByteControls, kRecordSize + 1> m_bytes;  // index k; index 0 unused
   std::optional<Record> m_shown;
+  std::optional<RecordDraft> m_draft;
 };
 
 }  // namespace quillmoor

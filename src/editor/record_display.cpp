@@ -5,6 +5,7 @@
 #include "image/open_image.h"
 #include "image/record.h"
 #include "image/record_layout.h"
+#include "image/texts.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor {
@@ -24,12 +25,12 @@ namespace {
 
 // Fills the controls from the record in the layout's display order. A direction code that no
 // entry has leaves no direction selected and, when `tellUnknownCode`, is told.
-void fill(MainWindow& window, const Record& record, int index, bool tellUnknownCode, MessageBoxes& messages) {
+void fill(MainWindow& window, const Record& record, bool tellUnknownCode, MessageBoxes& messages) {
   window.setShownRecord(record);
   for (const DisplayStep& step : kDisplayOrder) {
     switch (step.does) {
       case DisplayStep::Does::ShowOffset:
-        window.offsetBox.setText(offsetText(index));
+        window.offsetBox.setText(hexText(static_cast<std::uint32_t>(record.offset())));
         break;
       case DisplayStep::Does::ApplyLockRule:
         applyLockRule(window);
@@ -71,7 +72,7 @@ std::optional<Record> readShown(MainWindow& window, const OpenImage& image, Mess
 
 void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messages) {
   if (const std::optional<Record> record = readShown(window, image, messages)) {
-    fill(window, *record, window.recordSelector.position(), true, messages);
+    fill(window, *record, true, messages);
   }
 }
 
@@ -84,21 +85,11 @@ void showRecordAgain(MainWindow& window, const OpenImage& image, MessageBoxes& m
   for (const RecordByte& byte : kRecordLayout) {
     if (tellsUnknownCode(byte.form) && shown && shown->value(byte.k) != record->value(byte.k)) codeChanged = true;
   }
-  fill(window, *record, window.recordSelector.position(), codeChanged, messages);
+  fill(window, *record, codeChanged, messages);
 }
 
 bool hasPendingEdit(const MainWindow& window) {
-  const std::optional<Record>& shown = window.shownRecord();
-  if (!shown) return false;
-  for (const RecordByte& byte : kRecordLayout) {
-    if (const TextBox* box = window.boxShowing(byte.k)) {
-      const int value = shown->value(byte.k);
-      if (box->text() != shownText(byte.form, value) && readBack(byte.form, box->text()) != value) return true;
-    } else if (const ListCombo* selector = window.selectorShowing(byte.k)) {
-      if (selector->position() != positionOfCode(codesOf(byte.form), shown->value(byte.k))) return true;
-    }
-  }
-  return false;
+  return window.shownRecord() && window.draft() && window.draft()->differsFrom(*window.shownRecord());
 }
 
 }  // namespace quillmoor

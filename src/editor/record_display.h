@@ -20,9 +20,8 @@ void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messag
 // When it cannot be read, shows no record and tells the user why.
 void showRecordAgain(MainWindow& window, const OpenImage& image, MessageBoxes& messages);
 
-// Whether the user has changed a field of the shown record since it was shown or saved: a box
-// whose text does not read back as the shown value, or a selector not at the shown code's
-// entry. False when no record is shown.
+// Whether the user has changed a field of the shown record since it was shown or saved: the
+// draft of the edit differs from the record shown. False when no record is shown.
 bool hasPendingEdit(const MainWindow& window);
 
 // No record shown: every field and the Offset box empty, the type and direction selectors

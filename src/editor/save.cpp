@@ -8,9 +8,9 @@
 
 #include "editor/main_window.h"
 #include "editor/safety_lock.h"
-#include "image/held_signals.h"
 #include "image/open_image.h"
 #include "image/record.h"
+#include "image/record_draft.h"
 #include "image/record_layout.h"
 #include "image/texts.h"
 #include "window_model/message_boxes.h"
@@ -31,40 +31,6 @@ std::string whatItTakes(Form form) {
   }
 }
 
-// The first field, in the order of the window, that the save would write but whose box does not
-// read back as a value of its form: its message; nothing when every such box does.
-std::optional<std::string> invalidField(const MainWindow& window, const std::vector<int>& bytes) {
-  for (int field = 0; field < static_cast<int>(Field::Unused); ++field) {
-    for (const int k : bytes) {
-      const RecordByte& layout = recordByte(k);
-      const TextBox* box = window.boxShowing(k);
-      if (static_cast<int>(layout.field) != field || box == nullptr) continue;
-      if (!readBack(layout.form, box->text())) {
-        return window.captionOf(layout.field).caption() + " takes " + whatItTakes(layout.form);
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-// The record as the window holds it: the values of the bytes that the save writes read from
-// their boxes and selectors into the record read from the file. A selector without an entry
-// keeps the record's own code.
-Record fromWindow(const MainWindow& window, Record record, const std::vector<int>& bytes) {
-  for (const int k : bytes) {
-    const Form form = recordByte(k).form;
-    if (const TextBox* box = window.boxShowing(k)) {
-      record.setValue(k, *readBack(form, box->text()));
-    } else if (const ListCombo* selector = window.selectorShowing(k)) {
-      const std::span<const int> codes = codesOf(form);
-      if (isEntry(selector->position(), codes.size())) {
-        record.setValue(k, codes[static_cast<std::size_t>(selector->position())]);
-      }
-    }
-  }
-  return record;
-}
-
 // The text that byte +k's control shows for the record's value: a box's text, a selector's entry
 // ("code 9" for a code that no entry has).
 std::string shownValue(const MainWindow& window, const Record& record, int k) {
@@ -78,123 +44,165 @@ std::string shownValue(const MainWindow& window, const Record& record, int k) {
   return "code " + std::to_string(record.value(k));
 }
 
-// What another program changed, since the record was shown, in the bytes that the save would
+// What another program changed, since the user saw `seen`, in the bytes that the save would
 // write over with other values: one line a control, named as a screen reader names it ("Move #",
 // "Text Pointer, byte +12", "Type"), with its value then and now. Empty when nothing would be
 // undone.
-std::vector<std::string> changesToUndo(const MainWindow& window, const RecordBytes& shown, const RecordBytes& now,
-                                       const RecordBytes& after, const std::vector<int>& bytes, std::int32_t offset) {
+std::vector<std::string> changesToUndo(const MainWindow& window, const RecordBytes& seen, const RecordBytes& now,
+                                       const RecordBytes& after, const std::vector<int>& bytes, std::int32_t offset,
+                                       const std::string& then) {
   std::vector<std::string> lines;
   std::vector<const Control*> named;
   for (const int k : bytes) {
     const auto at = static_cast<std::size_t>(k - 1);
-    if (shown[at] == now[at] || after[at] == now[at]) continue;
+    if (seen[at] == now[at] || after[at] == now[at]) continue;
     const Control* control = window.boxShowing(k);
     if (control == nullptr) control = window.selectorShowing(k);
     if (std::find(named.begin(), named.end(), control) != named.end()) continue;  // the sprite's second byte
     named.push_back(control);
     const std::string name =
         control->accessibleName().empty() ? window.captionOf(recordByte(k).field).caption() : control->accessibleName();
-    lines.push_back(name + ": " + shownValue(window, Record(offset, shown), k) + " when shown, now " +
+    lines.push_back(name + ": " + shownValue(window, Record(offset, seen), k) + " " + then + ", now " +
                     shownValue(window, Record(offset, now), k));
   }
   return lines;
 }
 
-// "The 1 byte written before it was", "The 3 bytes written before it were".
-std::string writtenBefore(std::size_t count) {
-  return count == 1 ? "The 1 byte written before it was"
-                    : "The " + std::to_string(count) + " bytes written before it were";
+// "Byte +14", "Bytes +1 to +5".
+std::string bytesOf(ByteRun run) {
+  if (run.first == run.last) return "Byte +" + std::to_string(run.first);
+  return "Bytes +" + std::to_string(run.first) + " to +" + std::to_string(run.last);
 }
+
+// What became of the bytes written before a commit stopped.
+std::string whatWasPutBack(const CommitOutcome& outcome) {
+  if (outcome.bytesWrittenBefore == 0) return "Nothing was saved.";
+  const std::string written = outcome.bytesWrittenBefore == 1 ? "The 1 byte written before it was"
+                                                              : "The " + std::to_string(outcome.bytesWrittenBefore) +
+                                                                    " bytes written before it were";
+  return written + (outcome.putBack ? " put back: the record is as it was."
+                                    : " not all put back: the record may hold some of the new values.");
+}
+
+// What the user is told of a commit that did not go through, or whose flush failed.
+std::string toldOf(const CommitOutcome& outcome, std::int32_t offset, const std::string& record,
+                   const std::string& path) {
+  switch (outcome.ending) {
+    case CommitOutcome::Ending::Written:
+      return "The " + record + " was written to " + path +
+             ", but it could not be flushed to the disk: " + outcome.error.message() + ". It may not be saved.";
+    case CommitOutcome::Ending::WriteFailed:
+      return bytesOf(outcome.run) + " of the " + record + " could not be written to " + path + ": " +
+             outcome.error.message() + ". " + whatWasPutBack(outcome);
+    case CommitOutcome::Ending::CutShort:
+      if (outcome.error) {
+        return "The length of " + path + " could not be read while the " + record +
+               " was being saved: " + outcome.error.message() + ". " + whatWasPutBack(outcome);
+      }
+      if (outcome.lengthNow <= offset) {
+        return path + " was cut short by another program while the " + record + " was being saved: it holds " +
+               std::to_string(outcome.lengthNow) + " bytes now, which end before the record. Nothing more was written.";
+      }
+      return path + " was cut short by another program while the " + record + " was being saved: it holds " +
+             std::to_string(outcome.lengthNow) +
+             " bytes now, and the rest of the record was not written, which would have made it longer again. " +
+             whatWasPutBack(outcome);
+  }
+  return {};
+}
+
+// How often a save follows a file renamed over the image before it gives up: each time
+// another one came before the save could open the one it followed.
+constexpr int kFollowsAtMost = 8;
 
 }  // namespace
 
-void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages) {
-  if (!window.shownRecord() || !image.isOpen()) return;  // no record shown: nothing to save
+void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, const FollowReplacedImage& follow) {
+  if (!window.shownRecord() || !window.draft() || !image.isOpen()) {
+    messages.tell("No record is shown, so nothing was saved.");
+    return;
+  }
+  // Prepare: what the save writes, from the draft alone.
   const Record shown = *window.shownRecord();
+  const RecordDraft draft = *window.draft();
   const std::int32_t offset = shown.offset();
-  const std::string offsetShown = hexText(static_cast<std::uint32_t>(offset));
-  const std::vector<int> bytes = bytesToWrite(lockOn(window), window.typeSelector.position());
+  const auto record = [offset] { return "record at offset " + hexText(static_cast<std::uint32_t>(offset)); };
+  const std::vector<int> bytes = bytesToWrite(lockOn(window), draft.position(recordByte(1).k));
+  if (const std::optional<int> k = draft.firstNotTakenBack(bytes)) {
+    const RecordByte& byte = recordByte(*k);
+    messages.tell(window.captionOf(byte.field).caption() + " takes " + whatItTakes(byte.form) + " Nothing was saved.");
+    return;
+  }
 
-  if (const std::optional<std::string> problem = invalidField(window, bytes)) {
-    messages.tell(*problem + " Nothing was saved.");
-    return;
-  }
-  // One open for the whole save, checked to be the loaded image before anything is written.
-  std::variant<ImageWriter, std::string> opened = image.openForSave();
-  if (const auto* problem = std::get_if<std::string>(&opened)) {
-    messages.tell(*problem);
-    return;
-  }
-  ImageWriter& writer = std::get<ImageWriter>(opened);
-  RecordBytes before{};  // what the bytes about to be replaced hold now, to put back on a failure
-  if (const std::error_code error = writer.readRecord(offset, before)) {
-    messages.tell("The record at offset " + offsetShown + " of " + image.path() +
-                  " cannot be read: " + error.message() + ". Nothing was saved.");
-    return;
-  }
-  const RecordBytes after = fromWindow(window, Record(offset, before), bytes).encode();
+  // Look, and ask until what the last look read is what the user saw last.
+  RecordBytes seen = shown.encode();
+  bool asked = false;     // seen is what the last question showed, not what the fields showed
+  bool replaced = false;  // the file at the path is another than the one the user saw
+  int follows = 0;
+  for (;;) {
+    std::variant<ImageWriter, std::string> opened = image.openForSave();
+    if (const auto* problem = std::get_if<std::string>(&opened)) {
+      messages.tell(*problem);
+      return;
+    }
+    ImageWriter& writer = std::get<ImageWriter>(opened);
+    if (writer.identity() != image.identity()) {
+      // Another file stands at the path: it becomes the image, as the follower makes it, and the
+      // save looks at it afresh.
+      if (++follows > kFollowsAtMost) {
+        messages.tell(image.path() + " keeps being replaced by other files. Nothing was saved.");
+        return;
+      }
+      if (const std::optional<std::string> refused = follow()) {
+        messages.tell(image.path() + " was replaced by a file that cannot be loaded. " + *refused +
+                      " Nothing was saved.");
+        return;
+      }
+      replaced = true;
+      continue;
+    }
+    RecordBytes now{};
+    if (const std::error_code error = writer.readRecord(offset, now)) {
+      messages.tell("The " + record() + " of " + image.path() + " cannot be read: " + error.message() +
+                    ". Nothing was saved.");
+      return;
+    }
+    const RecordBytes after = draft.appliedTo(Record(offset, now), bytes).encode();
+    const std::vector<std::string> changes =
+        changesToUndo(window, seen, now, after, bytes, offset, asked ? "when asked" : "when shown");
 
-  // Another program's change is never written over without the user's word.
-  if (const std::vector<std::string> changes = changesToUndo(window, shown.encode(), before, after, bytes, offset);
-      !changes.empty()) {
-    std::string question = "Another program changed the record at offset " + offsetShown + " of " + image.path() +
-                           " after it was shown here:\n";
+    if (!replaced && changes.empty()) {
+      const CommitOutcome outcome = writer.commit(offset, now, after, bytes);
+      if (outcome.ending == CommitOutcome::Ending::Written) window.savedAs(Record(offset, after));
+      if (outcome.ending != CommitOutcome::Ending::Written || outcome.error) {
+        messages.tell(toldOf(outcome, offset, record(), image.path()));
+      } else {
+        messages.announce("Saved the " + record() + ".");
+      }
+      return;
+    }
+
+    // Another program's change is never written over without the user's word.
+    std::string question;
+    if (replaced) {
+      question = image.path() + " was replaced by another file " +
+                 (asked ? "since the last question" : "after the record was shown here") + ". Its " + record() +
+                 (changes.empty() ? " holds the same values.\n" : " differs:\n");
+    } else {
+      question = "Another program changed the " + record() + " of " + image.path() + " " +
+                 (asked ? "since the last question" : "after it was shown here") + ":\n";
+    }
     for (const std::string& line : changes) question += line + "\n";
-    question += "Write the values in the boxes over these changes?";
+    question += replaced ? "Write the values in the boxes into the new file?"
+                         : "Write the values in the boxes over these changes?";
     const MessageAnswer answer =
         messages.show(MessageRequest{question, "", MessageButtons::YesNo, MessageAnswer::No, MessageIcon::Question});
-    if (answer != MessageAnswer::Yes) return;
+    // The program may have ended while the question was up: then nothing is written.
+    if (answer != MessageAnswer::Yes || !image.isOpen()) return;
+    seen = now;
+    asked = true;
+    replaced = false;
   }
-
-  // From the first write to the last, nothing ends the program.
-  const HeldSignals held;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int k = bytes[i];
-    const auto at = static_cast<std::size_t>(k - 1);
-    const std::error_code error = writer.putByte(byteOffset(offset, k), after[at]);
-    if (!error) continue;
-    std::string told = "Byte +" + std::to_string(k) + " of the record at offset " + offsetShown +
-                       " could not be written to " + image.path() + ": " + error.message() + ". ";
-    if (i == 0) {
-      told += "Nothing was saved.";
-    } else {
-      bool restored = true;
-      for (std::size_t j = i; j-- > 0;) {
-        const int written = bytes[j];
-        restored =
-            !writer.putByte(byteOffset(offset, written), before[static_cast<std::size_t>(written - 1)]) && restored;
-      }
-      restored = !writer.flush() && restored;
-      told += writtenBefore(i) + (restored ? " put back: the record is as it was."
-                                           : " not all put back: the record may hold some of the new values.");
-    }
-    messages.tell(told);
-    return;
-  }
-  // Another program may have cut the file while the bytes were written: a write past its new end
-  // grows it again, with a gap of zeros, so that it ends inside the record (or at its end, when
-  // the record's last byte was written). A file cut after the writes, before the record, ends
-  // before it; one cut behind it holds the record whole.
-  const std::int64_t recordEnd = byteOffset(offset, kRecordSize) + 1;
-  const bool wroteLastByte = std::find(bytes.begin(), bytes.end(), kRecordSize) != bytes.end();
-  std::int64_t length = 0;
-  if (!writer.length(length) && length != writer.lengthAtOpen() && length > offset &&
-      (length < recordEnd || (length == recordEnd && wroteLastByte))) {
-    const bool cut = !writer.cut(offset) && !writer.flush();
-    messages.tell(image.path() + " was cut short by another program while the record at offset " + offsetShown +
-                  " was being saved: the record could not be saved whole. " +
-                  (cut ? "The file was cut back to end where the record began."
-                       : "The file could not be cut back: it may end with some of the record's new values."));
-    return;
-  }
-  window.setShownRecord(Record(offset, after));
-  if (const std::error_code flushed = writer.flush()) {
-    messages.tell("The record at offset " + offsetShown + " was written to " + image.path() +
-                  ", but it could not be flushed to the disk: " + flushed.message() + ". It may not be saved.");
-    return;
-  }
-  messages.announce("Saved the record at offset " + offsetShown + ".");
 }
 
 }  // namespace quillmoor

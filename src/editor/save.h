@@ -1,29 +1,41 @@
 // Saving a record: the Click of "Save it!".
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace quillmoor {
 
 class MainWindow;
 class MessageBoxes;
 class OpenImage;
 
-// Writes the shown record back into the image, its fields as the boxes and selectors hold
-// them. Its way runs down only: every field that the save will write is read from its box (a
-// field that does not read back as a value of its form refuses the save with one message); the
-// image is opened once, checked to be the loaded file; the record is read under that open and
-// the boxes' values put into it (a selector without an entry keeps the record's own code); the
-// Record is encoded by the layout. When another program has changed, since the record was
-// shown, a byte that the save would write over with another value, the user is asked (Yes/No,
-// No the default) whether to write the boxes' values over the changes, which are named; No
-// writes nothing. Then the bytes that the lock and the type allow are written one at a time in
-// the layout's write order, with the signals that end the program held back, and flushed to the
-// disk. Writes nothing when no record is shown, when a field is not valid or when the image
-// cannot be written now, and says why; a write that fails part-way puts back the bytes written
-// before it and says whether the record is as it was; a file that another program cut short
-// while it was written, so that a write grew it again, is cut back to end where the record
-// began, and the user is told. After a save the window's shown record is the record as
-// written, and a save that went through to the disk is announced ("Saved the record at offset
-// F8BB8.").
-void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages);
+// Makes the file that now stands at the image's path the open image, as the follower of the
+// image on disk does, leaving the fields as they are; returns why that file cannot be loaded
+// (and nothing changes then), or nothing when it was.
+using FollowReplacedImage = std::function<std::optional<std::string>()>;
+
+// Writes the shown record back into the image from the window's draft of it. Prepare, ask,
+// commit:
+//  - Prepare: the bytes that the lock and the draft's type allow; the first of their fields
+//    whose box does not hold a value of its form refuses the save with one message.
+//  - Look, and ask when it must: the file at the image's path is opened for reading and
+//    writing (never created or truncated; it must hold the whole table) and the record read
+//    through that open. A file other than the image (renamed or written over its path) is
+//    followed first (`follow`), and the user is asked about it. Where another program changed,
+//    since the user was last shown the record (when it was shown, or in the last question), a
+//    byte that the save would write over with another value, the user is asked, every such
+//    change named (Yes/No, No the default); No writes nothing. After a Yes the file is opened
+//    and the record read once more, so that the last look is the one just before the first
+//    write: what changed since the question is asked about again.
+//  - Commit: the bytes written over what that last look read (ImageWriter::commit: one write
+//    per run of adjacent bytes, a file never grown, what was written put back on a failure),
+//    then flushed.
+// Writes nothing and says why when no record is shown, when a field is not valid, when the
+// image is gone, too short for the table or cannot be written; a failure part-way says whether
+// the record is as it was. After a save the window's shown record is the record as written, and
+// a save that went through to the disk is announced ("Saved the record at offset F8BB8.").
+void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, const FollowReplacedImage& follow);
 
 }  // namespace quillmoor

@@ -49,18 +49,15 @@ auto restarted(Call call) {
 
 template <typename Call>
 auto File::retried(FileCall kind, std::int64_t offset, Call call) const {
-  decltype(call()) result;
-  do {
+  return restarted([&]() -> decltype(call()) {
     if (m_faults != nullptr && *m_faults) {
       if (const std::error_code fault = (*m_faults)(kind, offset)) {
         errno = fault.value();
-        result = -1;
-        continue;
+        return -1;
       }
     }
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
+    return call();
+  });
 }
 
 const std::error_category& fileErrorCategory() {
@@ -74,6 +71,7 @@ File::File(File&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_access(other.m_access),
       m_identity(std::exchange(other.m_identity, {})),
+      m_lengthAtOpen(std::exchange(other.m_lengthAtOpen, 0)),
       m_faults(other.m_faults) {}
 
 File& File::operator=(File&& other) noexcept {
@@ -82,6 +80,7 @@ File& File::operator=(File&& other) noexcept {
     m_fd = std::exchange(other.m_fd, -1);
     m_access = other.m_access;
     m_identity = std::exchange(other.m_identity, {});
+    m_lengthAtOpen = std::exchange(other.m_lengthAtOpen, 0);
     m_faults = other.m_faults;
   }
   return *this;
@@ -94,12 +93,14 @@ void File::close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_identity = {};
+  m_lengthAtOpen = 0;
 }
 
 std::error_code File::open(const std::string& path, Access access) {
   // Opening a FIFO waits for its other end, and opening a device can do anything: the path's
   // mode is looked at before any open, and the open itself never waits (O_NONBLOCK), in case
-  // the path was changed between the two.
+  // the path was changed between the two. The flag stays: reads and writes of a regular file
+  // never wait for it.
   struct stat info {};
   if (restarted([&] { return ::stat(path.c_str(), &info); }) != 0) return lastError();
   if (const std::error_code refused = refusal(info.st_mode)) return refused;
@@ -113,11 +114,6 @@ std::error_code File::open(const std::string& path, Access access) {
   } else {
     error = refusal(info.st_mode);
   }
-  // A regular file never blocks anyway; the flag is taken off so that nothing later depends on it.
-  if (!error) {
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = lastError();
-  }
   if (error) {
     ::close(fd);
     return error;
@@ -126,14 +122,17 @@ std::error_code File::open(const std::string& path, Access access) {
   m_fd = fd;
   m_access = access;
   m_identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  m_lengthAtOpen = static_cast<std::int64_t>(info.st_size);
   return {};
 }
 
 std::error_code File::length(std::int64_t& bytes) const {
   if (m_fd < 0) return std::make_error_code(std::errc::bad_file_descriptor);
-  struct stat info {};
-  if (retried(FileCall::Length, 0, [&] { return ::fstat(m_fd, &info); }) != 0) return lastError();
-  bytes = static_cast<std::int64_t>(info.st_size);
+  // The end of the file, as a seek finds it: every read and write gives its own offset, so the
+  // descriptor's own offset serves nothing else.
+  const off_t end = retried(FileCall::Length, 0, [&] { return ::lseek(m_fd, 0, SEEK_END); });
+  if (end < 0) return lastError();
+  bytes = static_cast<std::int64_t>(end);
   return {};
 }
 
@@ -154,16 +153,19 @@ std::error_code File::readAt(std::int64_t offset, std::span<std::uint8_t> bytes)
 }
 
 std::error_code File::readAll(std::size_t limit, std::string& text) const {
+  // A file of the kernel's (/proc/self/mounts) has no end a seek can find: it is read until
+  // it ends, from a small buffer that grows.
   std::int64_t size = 0;
-  if (const std::error_code error = length(size)) return error;
+  if (length(size)) size = 0;
   if (static_cast<std::uint64_t>(size) > limit) return std::make_error_code(std::errc::file_too_large);
   // One read of the size the file has now; one byte more tells whether it grew past the limit.
   std::string read(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t done = 0;
   while (done < read.size()) {
     const auto at = static_cast<std::int64_t>(done);
-    const ssize_t got = retried(
-        FileCall::Read, at, [&] { return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(at)); });
+    const ssize_t got = retried(FileCall::Read, at, [&] {
+      return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(at));
+    });
     if (got < 0) return lastError();
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -194,14 +196,6 @@ std::error_code File::writeAt(std::int64_t offset, std::span<const std::uint8_t>
 std::error_code File::flush() {
   if (m_fd < 0) return std::make_error_code(std::errc::bad_file_descriptor);
   if (retried(FileCall::Flush, 0, [&] { return ::fsync(m_fd); }) != 0) return lastError();
-  return {};
-}
-
-std::error_code File::cut(std::int64_t bytes) {
-  if (m_fd < 0 || m_access != Access::ReadWrite) return std::make_error_code(std::errc::bad_file_descriptor);
-  if (retried(FileCall::Write, bytes, [&] { return ::ftruncate(m_fd, static_cast<off_t>(bytes)); }) != 0) {
-    return lastError();
-  }
   return {};
 }
 

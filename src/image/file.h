@@ -58,6 +58,8 @@ class File {
 
   // The device and inode of the open file, as they were at the open; zeros when none is open.
   const FileIdentity& identity() const { return m_identity; }
+  // The file's length in bytes when it was opened; 0 when none is open.
+  std::int64_t lengthAtOpen() const { return m_lengthAtOpen; }
 
   // The file's length in bytes now; bad_file_descriptor when none is open.
   std::error_code length(std::int64_t& bytes) const;
@@ -77,9 +79,6 @@ class File {
   // Flushes what was written to the disk (fsync).
   std::error_code flush();
 
-  // Cuts the file to `bytes` (a file opened for writing only).
-  std::error_code cut(std::int64_t bytes);
-
   // The faults asked before each call from now on (nullptr: none); they must outlive the File.
   // A File moved from another keeps the other's.
   void setFaults(const FileFaults* faults) { m_faults = faults; }
@@ -93,6 +92,7 @@ class File {
   int m_fd = -1;
   Access m_access = Access::Read;
   FileIdentity m_identity;
+  std::int64_t m_lengthAtOpen = 0;
   const FileFaults* m_faults = nullptr;
 };
 

@@ -31,10 +31,10 @@ class Record {
 
   bool operator==(const Record&) const = default;
 
- private:
-  // Where byte +k's value is kept: the sprite number at its low byte's index.
+  // Where byte +k's value is kept among the 17: the sprite number at its low byte's index (0-based).
   static std::size_t slotOf(int k);
 
+ private:
   std::int32_t m_offset;
   std::array<int, kRecordSize> m_values{};  // by byte +k at index k - 1
 };

@@ -48,24 +48,29 @@ std::string shownText(Form form, int value) {
   throw std::logic_error("shownText: a byte of this form is not shown in a box of its own");
 }
 
-std::optional<int> readBack(Form form, std::string_view text) {
-  std::optional<int> value;
+std::optional<int> numberIn(Form form, std::string_view text) {
   switch (form) {
     case Form::SpriteLow:
     case Form::SpriteHigh:
     case Form::Decimal:
-      value = wholeNumber(text);
-      break;
+      return wholeNumber(text);
     case Form::Hex:
     case Form::TwoDigitHex:
-      if (const std::optional<std::uint8_t> byte = hexByte(text)) value = *byte;
-      break;
+      if (const std::optional<std::uint8_t> byte = hexByte(text)) return *byte;
+      return std::nullopt;
     case Form::TypeCode:
     case Form::DirectionCode:
     case Form::NotShown:
       break;
   }
-  if (!value || *value < lowestValue(form) || *value > highestValue(form)) return std::nullopt;
+  return std::nullopt;
+}
+
+bool takesBack(Form form, int value) { return value >= lowestValue(form) && value <= highestValue(form); }
+
+std::optional<int> readBack(Form form, std::string_view text) {
+  const std::optional<int> value = numberIn(form, text);
+  if (!value || !takesBack(form, *value)) return std::nullopt;
   return value;
 }
 

@@ -78,8 +78,6 @@ inline constexpr int kTypeCodes[] = {1, 2, 3};          // "Person", "Item", "Ob
 inline constexpr int kDirectionCodes[] = {0, 4, 2, 6};  // "Up", "Down", "Right", "Left"
 inline constexpr int kItemPosition = 1;                 // the type selector's "Item"
 
-// Whether the byte is shown by a selector's position (its code among codesOf(form)).
-constexpr bool isCoded(Form form) { return form == Form::TypeCode || form == Form::DirectionCode; }
 // The codes of a coded form by selector position; empty for any other form.
 constexpr std::span<const int> codesOf(Form form) {
   switch (form) {
@@ -153,9 +151,14 @@ int highestValue(Form form);
 // and SpriteHigh); forms shown by a selector or not at all have none (std::logic_error).
 std::string shownText(Form form, int value);
 
+// The number that a box's text of this form stands for, whatever its range, or nothing when the
+// text is none of the form's (decimal: an optional minus sign and digits only; hex: one or two
+// hex digits in either case).
+std::optional<int> numberIn(Form form, std::string_view text);
+// Whether a box of the form takes the value back: it lies in lowestValue..highestValue.
+bool takesBack(Form form, int value);
 // The value that a box's text of this form stands for, or nothing when the text is none of the
-// form's (decimal: an optional minus sign and digits only; hex: one or two hex digits in either
-// case) or lies outside lowestValue..highestValue.
+// form's or its number lies outside lowestValue..highestValue: numberIn and takesBack.
 std::optional<int> readBack(Form form, std::string_view text);
 
 namespace layout_checks {

@@ -1,12 +1,15 @@
 #include "loading/image_follower.h"
 
-#include <optional>
+#include <algorithm>
+#include <array>
 
 #include "editor/main_window.h"
 #include "editor/record_display.h"
 #include "image/file.h"
 #include "image/open_image.h"
+#include "image/texts.h"
 #include "loading/image_loader.h"
+#include "window_model/clock.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor {
@@ -18,41 +21,168 @@ constexpr const char* kShownStays =
 
 }  // namespace
 
-ImageFollower::ImageFollower(OpenImage& image, MainWindow& window, ImageLoader& loader, MessageBoxes& messages)
-    : m_image(image), m_window(window), m_loader(loader), m_messages(messages) {}
-
-void ImageFollower::tellOnce(const std::string& trouble) {
-  if (trouble == m_told) return;
-  m_told = trouble;
-  m_messages.tell(trouble);
+bool watchMissesOtherMachines(std::string_view fileSystemType) {
+  static constexpr std::array<std::string_view, 18> kMissing = {
+      "nfs",    "nfs4",   "cifs",     "smb3",  "smbfs", "ceph", "afs",   "lustre", "gfs2",
+      "ocfs2",  "9p",     "virtiofs", "fuse",  "fuseblk", "vboxsf", "vmhgfs", "prl_fs", "drvfs"};
+  return fileSystemType.starts_with("fuse.") ||
+         std::find(kMissing.begin(), kMissing.end(), fileSystemType) != kMissing.end();
 }
 
-void ImageFollower::imageMayHaveChanged() {
+ImageFollower::ImageFollower(OpenImage& image, MainWindow& window, ImageLoader& loader, CountedMessageBoxes& messages,
+                             FileSystem& fileSystem)
+    : m_image(image), m_window(window), m_loader(loader), m_messages(messages), m_fileSystem(fileSystem) {}
+
+ImageFollower::~ImageFollower() = default;
+
+void ImageFollower::attach(Clock& clock, WatchPath watch) {
+  m_watch = std::move(watch);
+  m_settle = clock.timer([this] { settled(); });
+  m_longest = clock.timer([this] { settled(); });
+  m_poll = clock.timer([this] { poll(); });
+  if (m_image.isOpen()) rewatch();
+}
+
+void ImageFollower::detach() {
+  m_settle.reset();
+  m_longest.reset();
+  m_poll.reset();
+  m_watch = {};
+  m_polling = false;
+}
+
+void ImageFollower::stop() {
+  for (Timer* timer : {m_settle.get(), m_longest.get(), m_poll.get()}) {
+    if (timer != nullptr) timer->stop();
+  }
+  m_lookWhenBoxesClose = false;
+  m_polling = false;
+}
+
+void ImageFollower::imageLoaded() {
+  m_troubleTold = false;
+  m_confirming = false;
+  m_editTold.reset();
+  if (m_image.isOpen()) rewatch();
+}
+
+void ImageFollower::changeSeen() {
   if (!m_image.isOpen()) return;
+  if (!m_settle) {
+    look();
+    return;
+  }
+  m_confirming = false;
+  m_settle->start(kSettle);
+  if (!m_longest->active()) m_longest->start(kLongestWait);
+}
+
+void ImageFollower::lastBoxClosed() {
+  if (!m_lookWhenBoxesClose || !m_settle) return;
+  m_lookWhenBoxesClose = false;
+  m_settle->start(kSettle);
+}
+
+void ImageFollower::settled() {
+  m_settle->stop();
+  m_longest->stop();
+  if (!m_image.isOpen()) return;
+  if (m_messages.up() > 0) {
+    // The event loop runs inside the box, and the code that showed it goes on once it closes.
+    m_lookWhenBoxesClose = true;
+    return;
+  }
+  look();
+}
+
+void ImageFollower::poll() {
+  if (!m_image.isOpen() || !m_polling) return;
+  const FileStamp now = m_fileSystem.stamp(m_image.path());
+  if (now != m_stamp) {
+    m_stamp = now;
+    changeSeen();
+  }
+  m_poll->start(kPollInterval);
+}
+
+void ImageFollower::rewatch() {
+  // Watched before the look: a write after this sets off another look, one before it is seen by
+  // this one.
   const std::string& path = m_image.path();
+  const bool watched = m_watch && m_watch(path);
+  m_polling = m_poll && (!watched || watchMissesOtherMachines(m_fileSystem.fileSystemType(path)));
+  if (!m_polling) {
+    if (m_poll) m_poll->stop();
+    return;
+  }
+  m_stamp = m_fileSystem.stamp(path);
+  if (!m_poll->active()) m_poll->start(kPollInterval);
+}
+
+void ImageFollower::fine() {
+  m_troubleTold = false;
+  m_confirming = false;
+}
+
+void ImageFollower::troubleFound(const std::string& trouble) {
+  if (m_troubleTold) return;
+  if (!m_confirming && m_settle) {
+    m_confirming = true;
+    m_settle->start(kTroubleGrace);
+    return;
+  }
+  m_confirming = false;
+  m_troubleTold = true;
+  m_messages.tell(trouble + kShownStays);
+}
+
+void ImageFollower::tellOfChangeUnderEdit() {
+  const std::optional<Record> shown = m_window.shownRecord();
+  if (!shown || m_editTold == shown) return;
+  try {
+    if (Record(shown->offset(), m_image.readRecord(shown->offset())) == *shown) return;
+  } catch (const ImageReadError&) {
+    return;  // cut since the look began: its own event follows
+  }
+  m_editTold = shown;
+  m_messages.tell("Another program changed the record at offset " + hexText(static_cast<std::uint32_t>(shown->offset())) +
+                  " of " + m_image.path() +
+                  " while it was being edited here. The edit stays in the boxes, and a save asks before it writes "
+                  "over that change.");
+}
+
+void ImageFollower::look() {
+  if (!m_image.isOpen()) return;
+  rewatch();
+  const std::string path = m_image.path();
   File now;
   if (const std::error_code error = now.open(path, File::Access::Read)) {
-    tellOnce(path + " can no longer be read: " + error.message() + "." + kShownStays);
+    troubleFound(path + " can no longer be read: " + error.message() + ".");
     return;
   }
   const bool pendingEdit = hasPendingEdit(m_window);
+  if (!pendingEdit) m_editTold.reset();
   if (now.identity() == m_image.identity()) {
-    std::int64_t length = 0;
-    if (now.length(length) || length < kMinimumImageSize) {
-      tellOnce(path + " is now shorter than the entity table (" + std::to_string(kMinimumImageSize) +
-               " bytes): another program cut it." + kShownStays);
+    if (const std::optional<std::string> tooShort = tooShortForTheTable(path, now.lengthAtOpen())) {
+      troubleFound(*tooShort);
       return;
     }
-    m_told.clear();
-    if (!pendingEdit) showRecordAgain(m_window, m_image, m_messages);
+    now.close();
+    fine();
+    if (pendingEdit) {
+      tellOfChangeUnderEdit();
+    } else {
+      showRecordAgain(m_window, m_image, m_messages);
+    }
     return;
   }
   now.close();
   if (const std::optional<std::string> refused = m_loader.loadReplacement(!pendingEdit)) {
-    tellOnce(path + " was replaced by a file that cannot be loaded. " + *refused + kShownStays);
+    troubleFound(path + " was replaced by a file that cannot be loaded. " + *refused);
     return;
   }
-  m_told.clear();
+  fine();
+  if (pendingEdit) tellOfChangeUnderEdit();
 }
 
 }  // namespace quillmoor

@@ -15,7 +15,6 @@ namespace quillmoor {
 
 namespace {
 
-// Everything a load has read, before anything of the editor's state is changed.
 // What a load has opened and read, before anything of the editor's state is changed; the image
 // closes again with it when the load fails.
 struct PreparedLoad {
@@ -28,42 +27,60 @@ struct PreparedLoad {
 using Failure = std::string;
 
 std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const std::string& path) {
+  // The sprite numbers of every record are checked before anything changes; the table is read
+  // in one go for that and not kept.
+  auto read = readImageTable(path, path);
+  if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+  ImageTable& table = std::get<ImageTable>(read);
   PreparedLoad load;
   load.path = path;
-  if (const std::error_code error = load.file.open(path, File::Access::Read)) {
-    return Failure(path + " cannot be opened for reading: " + error.message() + ".");
-  }
-  std::int64_t size = 0;
-  if (load.file.length(size) || size < kMinimumImageSize) {
-    return Failure(path + " is too short to be an image: it holds " + std::to_string(size) +
-                   " bytes, and the entity table needs " + std::to_string(kMinimumImageSize) + ".");
-  }
+  load.file = std::move(table.file);
 
   auto names = readNamesFile(namesPath);
   if (auto* failure = std::get_if<Failure>(&names)) return *failure;
   load.spriteNames = std::move(std::get<std::vector<std::string>>(names));
 
-  // The sprite numbers of every record are checked before anything changes; the table is read
-  // in one go for that and not kept.
-  std::vector<std::uint8_t> table(static_cast<std::size_t>(kTableBytes));
-  if (const std::error_code error = load.file.readAt(kTableOffset, table)) {
-    return Failure("The entity table of " + path + " cannot be read: " + error.message() + ".");
+  if (std::optional<std::string> unlisted = unlistedSprite(table.bytes, path)) {
+    return Failure(*unlisted + " The image was not loaded.");
   }
   load.entries.reserve(kRecordCount);
   for (int record = 0; record < kRecordCount; ++record) {
     const auto at = static_cast<std::size_t>(kRecordSize * record);
-    const int sprite = spriteNumber(table[at + 1], table[at + 2]);  // bytes +2 and +3
-    if (sprite < kLowestSprite || sprite > kHighestSprite) {
-      return Failure("The record at offset " + offsetText(record) + " of " + path + " has sprite number " +
-                     std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
-                     std::to_string(kHighestSprite) + ". The image was not loaded.");
-    }
+    const int sprite = spriteNumber(table.bytes[at + 1], table.bytes[at + 2]);  // bytes +2 and +3
     load.entries.push_back(load.spriteNames[static_cast<std::size_t>(sprite + 2)]);
   }
   return load;
 }
 
 }  // namespace
+
+std::variant<ImageTable, std::string> readImageTable(const std::string& path, const std::string& shownName) {
+  ImageTable table;
+  if (const std::error_code error = table.file.open(path, File::Access::Read)) {
+    return Failure(shownName + " cannot be opened for reading: " + error.message() + ".");
+  }
+  if (const std::optional<std::string> tooShort = tooShortForTheTable(shownName, table.file.lengthAtOpen())) {
+    return Failure(*tooShort);
+  }
+  table.bytes.resize(static_cast<std::size_t>(kTableBytes));
+  if (const std::error_code error = table.file.readAt(kTableOffset, table.bytes)) {
+    return Failure("The entity table of " + shownName + " cannot be read: " + error.message() + ".");
+  }
+  return table;
+}
+
+std::optional<std::string> unlistedSprite(std::span<const std::uint8_t> table, const std::string& shownName) {
+  for (int record = 0; record < kRecordCount; ++record) {
+    const auto at = static_cast<std::size_t>(kRecordSize * record);
+    const int sprite = spriteNumber(table[at + 1], table[at + 2]);  // bytes +2 and +3
+    if (sprite < kLowestSprite || sprite > kHighestSprite) {
+      return "The record at offset " + offsetText(record) + " of " + shownName + " has sprite number " +
+             std::to_string(sprite) + ", outside " + std::to_string(kLowestSprite) + " to " +
+             std::to_string(kHighestSprite) + ".";
+    }
+  }
+  return std::nullopt;
+}
 
 ImageLoader::ImageLoader(OpenImage& image, MainWindow& window, MessageBoxes& messages, std::string programDirectory)
     : m_image(image),

@@ -2,11 +2,33 @@
 // program read, the record selector filled with one entry per record and record 0 shown.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "image/file.h"
+
 namespace quillmoor {
+
+// An image's entity table as a load reads it.
+struct ImageTable {
+  File file;                        // the image, open for reading
+  std::vector<std::uint8_t> bytes;  // the table's kTableBytes bytes, record 0 first
+};
+
+// Opens the image at path for reading and reads its table in one read, with a load's checks:
+// the path opens for reading (only a regular file does), the file holds the whole table, and
+// the table reads. Returns the table, or the message that says why not, naming the file as
+// `shownName` (the path itself in the window, the path quoted on a terminal).
+std::variant<ImageTable, std::string> readImageTable(const std::string& path, const std::string& shownName);
+
+// The message for the first record of the table whose sprite number no line of the names file
+// names (outside -1..926), which a load refuses, naming the image as `shownName`; nothing when
+// every record's sprite is listed.
+std::optional<std::string> unlistedSprite(std::span<const std::uint8_t> table, const std::string& shownName);
 
 class MainWindow;
 class MessageBoxes;
@@ -39,7 +61,6 @@ class ImageLoader {
   // The lines of the names file of the last load that went through, at index 1..928; empty
   // texts before the first.
   const std::vector<std::string>& spriteNames() const { return m_spriteNames; }
-  const std::string& programDirectory() const { return m_programDirectory; }
 
  private:
   OpenImage& m_image;

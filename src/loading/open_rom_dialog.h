@@ -37,7 +37,7 @@ class OpenRomDialog : public Window {
                 std::function<void(const std::string& directory, const std::string& fileName)> openImage);
 
   DirList directoryList{"Dir1", {120, 120, 2415, 3015}, m_fileSystem};
-  FileList fileList{"File1", {2640, 120, 2055, 3015}, m_fileSystem, "*.smc;*.fig;*.sfc"};
+  FileList fileList{"File1", {2640, 120, 2055, 3015}, "*.smc;*.fig;*.sfc"};
   DriveList driveList{"Drive1", {120, 3240, 2415, 315}};
   CommandButton openButton{"Command1", {2640, 3240, 2055, 255}, "OPEN"};
 

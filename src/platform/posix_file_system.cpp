@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,25 @@ bool isSystemMountPoint(std::string_view mountPoint) {
     return true;
   }
   return isAtOrUnder(mountPoint, "/run") && !isAtOrUnder(mountPoint, "/run/media");
+}
+
+// The lines of /proc/self/mounts, or none when it cannot be read.
+std::vector<MountEntry> readMounts() {
+  // The table's length reads as 0 until it is read; readAll reads on to its end.
+  constexpr std::size_t kMostMountTableBytes = 16 * 1024 * 1024;
+  File mounts;
+  std::string table;
+  if (mounts.open("/proc/self/mounts", File::Access::Read) || mounts.readAll(kMostMountTableBytes, table)) return {};
+  return parseMounts(table);
+}
+
+FileStamp stampOf(const struct stat& status) {
+  FileStamp stamp;
+  stamp.device = status.st_dev;
+  stamp.inode = status.st_ino;
+  stamp.length = status.st_size;
+  stamp.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  return stamp;
 }
 
 }  // namespace
@@ -88,14 +108,48 @@ std::vector<std::string> chooseDrives(const std::vector<MountEntry>& mounts,
   return drives;
 }
 
+std::string mountTypeOf(const std::vector<MountEntry>& mounts, std::string_view path) {
+  const MountEntry* holder = nullptr;
+  for (const MountEntry& mount : mounts) {
+    const std::string& point = mount.mountPoint;
+    const bool holds = point == "/" ? !path.empty() && path.front() == '/' : !point.empty() && point.front() == '/' && isAtOrUnder(path, point);
+    if (!holds) continue;
+    if (holder == nullptr || mount.mountPoint.size() >= holder->mountPoint.size()) holder = &mount;
+  }
+  return holder != nullptr ? holder->type : std::string();
+}
+
 std::vector<std::string> PosixFileSystem::drives() {
-  // The table's length reads as 0 until it is read; readAll reads on to its end.
-  constexpr std::size_t kMostMountTableBytes = 16 * 1024 * 1024;
-  File mounts;
-  std::string table;
-  if (mounts.open("/proc/self/mounts", File::Access::Read) || mounts.readAll(kMostMountTableBytes, table)) return {"/"};
-  return chooseDrives(parseMounts(table),
-                      [](const std::string& point) { return ::access(point.c_str(), R_OK | X_OK) == 0; });
+  return chooseDrives(readMounts(), [](const std::string& point) { return ::access(point.c_str(), R_OK | X_OK) == 0; });
+}
+
+FileStamp PosixFileSystem::stamp(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return FileStamp{errno};
+  if (!S_ISREG(status.st_mode)) return stampOf(status);
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return stampOf(status);  // unreadable, or gone since: the stat's attributes
+  struct stat opened {};
+  const bool fresh = ::fstat(fd, &opened) == 0;
+  ::close(fd);
+  return stampOf(fresh ? opened : status);
+}
+
+std::string PosixFileSystem::fileSystemType(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path existing = std::filesystem::absolute(path, error);
+  if (error) return {};
+  std::filesystem::path resolved;
+  while (true) {
+    resolved = std::filesystem::canonical(existing, error);
+    if (!error || !existing.has_relative_path()) break;
+    existing = existing.parent_path();
+  }
+  if (error) return {};
+  return mountTypeOf(readMounts(), resolved.string());
 }
 
 std::string PosixFileSystem::currentDirectory() {

@@ -27,6 +27,14 @@ class PosixFileSystem : public FileSystem {
   // Anything else (dangling symlinks, devices, sockets, pipes) is left out. Names come in the
   // system's order, hidden ones included.
   std::error_code list(const std::string& path, DirectoryListing& listing) override;
+  // stat, and for a regular file an open of it too, whose fstat a network file system answers
+  // afresh from the server (a stat may give attributes it keeps for several seconds). The open
+  // never waits and nothing is read.
+  FileStamp stamp(const std::string& path) override;
+  // The type that the mount table (/proc/self/mounts) gives the mount holding the path with its
+  // symbolic links resolved (mountTypeOf); for a path that is not there, the nearest directory
+  // above it that is. Empty when the table cannot be read.
+  std::string fileSystemType(const std::string& path) override;
 };
 
 // One line of a mount table (/proc/self/mounts), its fields unescaped.
@@ -42,6 +50,11 @@ std::string unescapeMountField(std::string_view field);
 
 // The lines of a mount table; lines with fewer than three fields are skipped.
 std::vector<MountEntry> parseMounts(std::string_view table);
+
+// The type of the mount that holds the absolute path: the one with the longest mount point at or
+// above it by whole components, the last in the table of those on one mount point (it lies
+// over the others). Empty when none holds it.
+std::string mountTypeOf(const std::vector<MountEntry>& mounts, std::string_view path);
 
 // The drives among the mounts: "/" first (always, whatever the table says), then the other
 // mount points sorted by bytes, each once. Left out: pseudo file systems (proc, sysfs, cgroup,

@@ -1,11 +1,13 @@
-// SIGTERM, SIGINT and SIGHUP end the program as Quit does, without its question: a signal's
-// handler only writes its number to a pipe, and a QSocketNotifier on the pipe's other end ends
-// the program from the event loop, once the handling under way (a save, say) has finished. The
-// exit status is 128 plus the signal's number.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the program as Quit does, without its question. They
+// are blocked in every thread from main() on (blockEndingSignals); a QSocketNotifier on their
+// signal descriptor takes them in the event loop, so that the handling under way (a save, say)
+// finishes first. The exit status is 128 plus the signal's number.
 #pragma once
 
 #include <QSocketNotifier>
 #include <memory>
+
+#include "platform/ending_signals.h"
 
 namespace quillmoor {
 
@@ -13,7 +15,7 @@ class Program;
 
 class EndingSignals {
  public:
-  // Catches the signals for the program until it goes; only one may live at a time.
+  // Takes the signals for the program until it goes; only one may live at a time.
   explicit EndingSignals(Program& program);
   ~EndingSignals();
   EndingSignals(const EndingSignals&) = delete;
@@ -23,7 +25,7 @@ class EndingSignals {
   void signalled();
 
   Program& m_program;
-  int m_pipe[2] = {-1, -1};
+  EndingSignalQueue m_queue;
   std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

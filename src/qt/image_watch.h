@@ -1,11 +1,14 @@
 // The watcher of the open image: a QFileSystemWatcher on the image's path and on its directory
-// (where a file renamed over the image, or a new one written in its place, shows), which tells
-// the program of every change at once. A watcher drops a path whose file was replaced or
-// removed, so the path is watched afresh each time the program names it.
+// (where a file renamed over the image, or a new one written in its place, shows), whose every
+// event the program's follower is told of, and the clock of the event loop, which the follower
+// times its waits by. The follower names the path to watch before each look at the file; a
+// watcher drops a path whose file was replaced or removed, so it is watched afresh each time.
 #pragma once
 
 #include <QFileSystemWatcher>
 #include <string>
+
+#include "qt/event_loop_clock.h"
 
 namespace quillmoor {
 
@@ -22,9 +25,13 @@ class ImageWatch {
   QStringList watched() const;
 
  private:
-  void watch(const std::string& path);
+  // Watches the path and its directory in place of what was watched before; whether both could
+  // be watched (not when either is missing, or when its name is no text that Qt gives back as
+  // the same bytes).
+  bool watch(const std::string& path);
 
   Program& m_program;
+  EventLoopClock m_clock;
   QFileSystemWatcher m_watcher;
 };
 

@@ -1,31 +1,3 @@
-#include <iostream>
+#include "qt/run_editor.h"
 
-#include "app/command_line.h"
-#include "app/program.h"
-#include "app/program_directory.h"
-#include "navigation/random_pick.h"
-#include "platform/posix_file_system.h"
-#include "qt/application.h"
-#include "qt/ending_signals.h"
-#include "qt/message_box.h"
-#include "qt/views.h"
-
-int main(int argc, char* argv[]) {
-  using namespace quillmoor;
-  const std::string programDirectory = runningProgramDirectory();
-  const CommandLine commandLine = parseCommandLine(argc, argv);
-  if (commandLine.request != CommandLine::Request::Start) {
-    return answerCommandLine(commandLine, programDirectory, std::cout, std::cerr);
-  }
-  const std::unique_ptr<QApplication> application = openDisplay();
-  QtMessageBoxes messages;
-  PosixFileSystem fileSystem;
-  ClockRandomSource random;
-  Program program(messages, fileSystem, random, programDirectory);
-  Binding binding(program);
-  const EndingSignals endingSignals(program);
-  program.mainWindow.show();
-  if (commandLine.image) openImageArgument(program, fileSystem, *commandLine.image);
-  const int loop = QApplication::exec();
-  return program.ended() ? program.exitStatus() : loop;
-}
+int main(int argc, char* argv[]) { return quillmoor::runEditor(argc, argv); }

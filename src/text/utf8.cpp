@@ -121,6 +121,8 @@ std::string escapedName(std::string_view name) {
   return out;
 }
 
+std::string quotedName(std::string_view name) { return "'" + escapedName(name) + "'"; }
+
 void appendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));

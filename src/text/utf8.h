@@ -27,6 +27,10 @@ bool isValidUtf8(std::string_view text);
 // not part of valid UTF-8. Reading the escapes back gives the name's bytes.
 std::string escapedName(std::string_view name);
 
+// The name as escapedName shows it, between single quotes: how a message on a terminal quotes a
+// file name or an argument, so that no byte of it can break the line or steer the terminal.
+std::string quotedName(std::string_view name);
+
 // Appends the code point (at most U+10FFFF) in UTF-8.
 void appendUtf8(std::string& out, std::uint32_t code);
 

@@ -6,8 +6,8 @@
 
 namespace quillmoor {
 
-FileList::FileList(std::string name, Twips place, FileSystem& fileSystem, std::string pattern)
-    : Control(std::move(name), ControlKind::FileList, place), m_fileSystem(fileSystem), m_pattern(std::move(pattern)) {}
+FileList::FileList(std::string name, Twips place, std::string pattern)
+    : Control(std::move(name), ControlKind::FileList, place), m_pattern(std::move(pattern)) {}
 
 std::string FileList::fileName() const {
   return m_selected < 0 ? std::string() : m_files[static_cast<std::size_t>(m_selected)];
@@ -16,11 +16,6 @@ std::string FileList::fileName() const {
 int FileList::indexOf(std::string_view fileName) const {
   const auto found = std::find(m_files.begin(), m_files.end(), fileName);
   return found == m_files.end() ? -1 : static_cast<int>(found - m_files.begin());
-}
-
-void FileList::setDirectory(std::string_view directoryPath) {
-  const std::string target = normalizeDirectory(m_directory, directoryPath);
-  showFiles(target, listDirectory(m_fileSystem, target).files);
 }
 
 std::vector<std::string> FileList::matching(const std::vector<std::string>& listedFiles) const {

@@ -1,4 +1,4 @@
-// The file list of the Open ROM dialog, browsing through the FileSystem seam.
+// The file list of the Open ROM dialog, showing what the directory list read of its directory.
 // Each list tells its observer what changed, so that a binding can mirror it:
 //  - Property::Entries: the entries were replaced; with them the path or directory and the
 //    highlighted or selected index may have changed too, so the binding re-reads everything.
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "window_model/control.h"
-#include "window_model/file_system.h"
 
 namespace quillmoor {
 
@@ -22,7 +21,7 @@ class FileList : public Control {
  public:
   // The pattern is fixed for the list's life (see matchesPattern). The list starts with no
   // directory and no files.
-  FileList(std::string name, Twips place, FileSystem& fileSystem, std::string pattern);
+  FileList(std::string name, Twips place, std::string pattern);
 
   const std::string& directory() const { return m_directory; }  // in DirList::path() form
   const std::string& pattern() const { return m_pattern; }
@@ -37,14 +36,10 @@ class FileList : public Control {
   // The selected file's name without the directory; empty when no file is selected.
   std::string fileName() const;
 
-  // Moves the list to the directory normalizeDirectory(directory(), directoryPath): lists it
-  // through the file system, keeps the pattern and leaves no file selected (notifying Entries),
-  // also when it is the directory the list is already in. When the directory cannot be listed,
-  // throws DirectoryError and changes nothing.
-  void setDirectory(std::string_view directoryPath);
-  // The same move to the directory, from a listing of it already read (DirList::listedFiles):
-  // the files among `listedFiles` that match the pattern and are not hidden, sorted once. No
-  // file is selected (notifying Entries).
+  // Moves the list to the directory normalizeDirectory(directory(), directoryPath), from a
+  // listing of it already read (DirList::listedFiles): the files among `listedFiles` that match
+  // the pattern and are not hidden, sorted once. The pattern stays, and no file is selected
+  // (notifying Entries), also when it is the directory the list is already in.
   void showFiles(std::string_view directoryPath, const std::vector<std::string>& listedFiles);
   // The directory read again, from a new listing of it: the files are those of `listedFiles`
   // as showFiles takes them, and the selected file stays selected when it is still among them
@@ -68,7 +63,6 @@ class FileList : public Control {
   // The listed files that the list shows: not hidden, matching the pattern, sorted.
   std::vector<std::string> matching(const std::vector<std::string>& listedFiles) const;
 
-  FileSystem& m_fileSystem;
   std::string m_pattern;
   std::string m_directory;
   std::vector<std::string> m_files;

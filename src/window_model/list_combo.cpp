@@ -21,6 +21,7 @@ void ListCombo::setPosition(int position) {
 void ListCombo::userPick(int position) {
   if (!enabled() || !isEntry(position, m_entries.size())) return;
   setPosition(position);
+  run(userPicked);
 }
 
 }  // namespace quillmoor

@@ -24,6 +24,10 @@ class ListCombo : public Control {
   void userPick(int position);
 
   Handler onClick;
+  // Runs after each of the user's picks, after onClick: the window's own bookkeeping of what the
+  // user picked (the main window reads it into its draft), never a handler of the program's
+  // wiring.
+  Handler userPicked;
 
  private:
   std::vector<std::string> m_entries;

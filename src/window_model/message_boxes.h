@@ -2,6 +2,7 @@
 // confirms to a screen reader what it has done.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace quillmoor {
@@ -36,6 +37,29 @@ class MessageBoxes {
     request.text = std::move(text);
     show(request);
   }
+};
+
+// The boxes of another MessageBoxes, counted while they are up. A box is modal, but the event
+// loop runs inside it: what comes from outside meanwhile (a change on disk) can tell that a box
+// is up and wait until the last one closes.
+class CountedMessageBoxes : public MessageBoxes {
+ public:
+  explicit CountedMessageBoxes(MessageBoxes& boxes) : m_boxes(boxes) {}
+
+  // Shows the box through the other MessageBoxes, counted as up until it returns or throws; when
+  // it returns and no other box is up, onLastClosed runs, after the box has closed.
+  MessageAnswer show(const MessageRequest& request) override;
+  // Through the other MessageBoxes: an announcement is no box and waits for nothing.
+  void announce(const std::string& text) override { m_boxes.announce(text); }
+
+  // How many boxes are up now (a box shown from inside another counts too).
+  int up() const { return m_up; }
+
+  std::function<void()> onLastClosed;
+
+ private:
+  MessageBoxes& m_boxes;
+  int m_up = 0;
 };
 
 }  // namespace quillmoor

@@ -62,6 +62,7 @@ void TextBox::userReplace(std::string text, std::size_t caret) {
     return;
   }
   setText(std::move(text));
+  run(userEdited);
 }
 
 bool TextBox::userEdit(std::string text, std::size_t caret) {

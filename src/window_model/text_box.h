@@ -45,6 +45,10 @@ class TextBox : public Control {
   bool userEdit(std::string text, std::size_t caret);
 
   Handler onChange;
+  // Runs after each of the user's edits that changed the text, after onChange: the window's own
+  // bookkeeping of what the user typed (the main window reads it into its draft), never a
+  // handler of the program's wiring.
+  Handler userEdited;
 
  private:
   void clampSelection();

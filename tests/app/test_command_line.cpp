@@ -24,6 +24,19 @@ using Request = CommandLine::Request;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+struct Answer {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Answer answer(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = answerCommandLine(parseCommandLine(arguments), "/opt/q/lib", out, err);
+  return {status, out.str(), err.str()};
+}
+
 TEST(CommandLineParse, EachArgumentListAsksForOneThing) {
   struct Row {
     const char* edge;
@@ -89,6 +102,112 @@ TEST(CommandLineParse, EachArgumentListAsksForOneThing) {
   }
 }
 
+TEST(CommandLineParse, ArgumentsInAMessageHaveTheirControlCharactersEscaped) {
+  EXPECT_EQ(parseCommandLine({"--\x1B[31mred"}).problem, "unknown option '--\\x1B[31mred'");
+  EXPECT_EQ(parseCommandLine({"a\nb.sfc", "c\td.sfc"}).problem,
+            "one image at a time: 'a\\nb.sfc' and 'c\\td.sfc' were given");
+  EXPECT_EQ(parseCommandLine({"export", "--\r"}).problem, "export: unknown option '--\\r'");
+}
+
+TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
+  using Kind = TableCommand::Kind;
+  struct Row {
+    const char* edge;
+    std::vector<std::string> arguments;
+    Request request;
+    TableCommand table;   // Table: what is asked
+    const char* problem;  // Misuse: the whole problem text
+  };
+  const std::string exportUsage = "Usage: quillmoor export IMAGE [-o FILE]";
+  const Row rows[] = {
+      {"export to standard output",
+       {"export", "g.sfc"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", {}, false, false},
+       ""},
+      {"export -o",
+       {"export", "g.sfc", "-o", "t.csv"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "t.csv", false, false},
+       ""},
+      {"export -o first",
+       {"export", "-o", "t.csv", "g.sfc"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "t.csv", false, false},
+       ""},
+      {"export --output=",
+       {"export", "--output=t.csv", "g.sfc"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "t.csv", false, false},
+       ""},
+      {"export -o takes a dash",
+       {"export", "g.sfc", "-o", "-x.csv"},
+       Request::Table,
+       {Kind::Export, "g.sfc", "", "-x.csv", false, false},
+       ""},
+      {"import", {"import", "g.sfc", "e.csv"}, Request::Table, {Kind::Import, "g.sfc", "e.csv", {}, false, false}, ""},
+      {"import, options anywhere",
+       {"import", "--unlocked", "g.sfc", "--dry-run", "e.csv"},
+       Request::Table,
+       {Kind::Import, "g.sfc", "e.csv", {}, true, true},
+       ""},
+      {"after --, a dash starts an operand",
+       {"diff", "--", "-a.sfc", "--dry-run"},
+       Request::Table,
+       {Kind::Diff, "-a.sfc", "--dry-run", {}, false, false},
+       ""},
+      {"diff", {"diff", "a.sfc", "b.sfc"}, Request::Table, {Kind::Diff, "a.sfc", "b.sfc", {}, false, false}, ""},
+      {"help within a subcommand", {"import", "--help", "--bogus"}, Request::Help, {}, ""},
+      {"version within a subcommand", {"diff", "-V"}, Request::Version, {}, ""},
+      {"an image named as a subcommand, after --", {"--", "export"}, Request::Start, {}, ""},
+      {"a subcommand's name only counts first",
+       {"game.sfc", "export"},
+       Request::Misuse,
+       {},
+       "one image at a time: 'game.sfc' and 'export' were given"},
+      {"missing IMAGE", {"export"}, Request::Misuse, {}, "export: missing IMAGE"},
+      {"missing FILE", {"import", "g.sfc"}, Request::Misuse, {}, "import: missing FILE"},
+      {"missing B", {"diff", "a.sfc"}, Request::Misuse, {}, "diff: missing B"},
+      {"one operand too many", {"diff", "a", "b", "c"}, Request::Misuse, {}, "diff: unexpected argument 'c'"},
+      {"an empty operand", {"import", "g.sfc", ""}, Request::Misuse, {}, "import: the FILE argument is empty"},
+      {"an empty operand too many", {"export", "g.sfc", ""}, Request::Misuse, {}, "export: unexpected argument ''"},
+      {"-o without its FILE", {"export", "g.sfc", "-o"}, Request::Misuse, {}, "export: the option '-o' needs a FILE"},
+      {"-o twice",
+       {"export", "g", "-o", "a", "--output=b"},
+       Request::Misuse,
+       {},
+       "export: the output FILE is given twice"},
+      {"-o empty", {"export", "g", "--output="}, Request::Misuse, {}, "export: the output FILE argument is empty"},
+      {"an option of another subcommand",
+       {"export", "g", "--dry-run"},
+       Request::Misuse,
+       {},
+       "export: unknown option '--dry-run'"},
+      {"-o is export's", {"diff", "a", "b", "-o", "x"}, Request::Misuse, {}, "diff: unknown option '-o'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edge);
+    const CommandLine commandLine = parseCommandLine(row.arguments);
+    EXPECT_EQ(commandLine.request, row.request);
+    EXPECT_EQ(commandLine.problem, row.problem);
+    if (row.request == Request::Table) {
+      EXPECT_EQ(commandLine.table.kind, row.table.kind);
+      EXPECT_EQ(commandLine.table.image, row.table.image);
+      EXPECT_EQ(commandLine.table.file, row.table.file);
+      EXPECT_EQ(commandLine.table.output, row.table.output);
+      EXPECT_EQ(commandLine.table.dryRun, row.table.dryRun);
+      EXPECT_EQ(commandLine.table.unlocked, row.table.unlocked);
+    }
+    if (row.request == Request::Start) {
+      EXPECT_EQ(commandLine.image, row.arguments.back());
+    }
+  }
+  const Answer misuse = answer({"export"});
+  EXPECT_EQ(misuse.status, kExitMisuse);
+  EXPECT_EQ(misuse.err,
+            "quillmoor: export: missing IMAGE\n" + exportUsage + "\nTry 'quillmoor --help' for more information.\n");
+}
+
 TEST(CommandLineParse, TheArgvFormSkipsTheProgramsName) {
   const char* const argv[] = {"/usr/bin/quillmoor", "--", "game.sfc", nullptr};
   const CommandLine commandLine = parseCommandLine(3, argv);
@@ -97,27 +216,18 @@ TEST(CommandLineParse, TheArgvFormSkipsTheProgramsName) {
   EXPECT_EQ(parseCommandLine(1, argv).image, std::nullopt) << "the program's name alone is no image";
 }
 
-struct Answer {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Answer answer(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = answerCommandLine(parseCommandLine(arguments), "/opt/q/lib", out, err);
-  return {status, out.str(), err.str()};
-}
-
 TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
   const Answer help = answer({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out, helpText("/opt/q/lib"));
   EXPECT_EQ(help.out.rfind(usageLine() + "\n", 0), 0u) << "the help starts with the usage line";
-  for (const char* part : {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
-                           "Sprite names are read from /opt/q/lib/outside.txt."}) {
+  for (const char* part :
+       {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
+        "Sprite names are read from /opt/q/lib/outside.txt.", "  or:  quillmoor export IMAGE [-o FILE]\n",
+        "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B\n", " --dry-run ",
+        " --unlocked ", "bytes outside the table are not compared",
+        "  Position; Offset; Sprite Name; Sprite #; Text Pointer, byte +12;\n"}) {
     EXPECT_TRUE(contains(help.out, part)) << part;
   }
 

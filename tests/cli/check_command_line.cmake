@@ -1,5 +1,6 @@
 # Runs PROGRAM (the built quillmoor) as a user would and checks its exit status and what it
-# prints on each stream (also with standard output on a full disk). Every run but the last ones has no display at all, so none of them may
+# prints on each stream (also with standard output on a full disk), and its subcommands on a
+# demo image that DEMO_TOOL writes into WORK_DIR. Every run but the last ones has no display at all, so none of them may
 # need one.
 cmake_minimum_required(VERSION 3.25)
 set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
@@ -50,6 +51,48 @@ run("empty image" 2 "" "quillmoor: the IMAGE argument is empty${misuse_end}"
     ${no_display} sh -c "exec \"$0\" ''" "${PROGRAM}")
 run("empty image after --" 2 "" "quillmoor: the IMAGE argument is empty${misuse_end}"
     ${no_display} sh -c "exec \"$0\" -- ''" "${PROGRAM}")
+# An argument is quoted with its control characters escaped: no escape sequence reaches the terminal.
+string(ASCII 27 escape)
+run("escape sequence in an option" 2 "" "quillmoor: unknown option '--\\\\x1B\\[31m'${misuse_end}"
+    ${no_display} "${PROGRAM}" "--${escape}[31m")
+
+# The table as text, with no display: export, import and diff on a demo image.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(image "${WORK_DIR}/demo.sfc")
+execute_process(COMMAND "${DEMO_TOOL}" "${image}" OUTPUT_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the demo image could not be made")
+endif()
+set(header "Position,Offset,Sprite Name,Sprite #,\"Text Pointer, byte \\+12\",[^\n]*,Bytes\n")
+run("export to standard output" 0 "${header}0,F8B96,.*\n1581,FF493,[^\n]*\n" "" ${no_display} "${PROGRAM}" export "${image}")
+run("export to a file" 0 "" "" ${no_display} "${PROGRAM}" export -o "${WORK_DIR}/table.csv" "${image}")
+file(STRINGS "${WORK_DIR}/table.csv" rows)
+list(LENGTH rows count)
+if(NOT count EQUAL 1583)
+  message(FATAL_ERROR "the export has ${count} lines, not the header and 1582 rows")
+endif()
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" image_pattern "${image}")
+run("the export imported unchanged" 0 "No record changed in '${image_pattern}'\\.\n" ""
+    ${no_display} "${PROGRAM}" import "${image}" "${WORK_DIR}/table.csv")
+file(WRITE "${WORK_DIR}/bad.csv" "Position,Move #\n0,256\n1600,1\n")
+run("an import of bad cells" 1 ""
+    "[^\n]*/bad\\.csv:2:2: Move # takes a whole number from 0 to 255, not '256'\n[^\n]*/bad\\.csv:3:1: Position [^\n]*\nquillmoor: '[^\n]*/bad\\.csv' has 2 errors; nothing was written to '${image_pattern}'\\.\n"
+    ${no_display} "${PROGRAM}" import "${image}" "${WORK_DIR}/bad.csv")
+file(WRITE "${WORK_DIR}/move.csv" "Position,Move #\n1,200\n")
+run("a dry run" 0 "Record 1 at offset F8BA7:\n  Move #: [0-9]+ -> 200\n1 record would change in '${image_pattern}'; nothing was written \\(--dry-run\\)\\.\n" ""
+    ${no_display} "${PROGRAM}" import --dry-run "${image}" "${WORK_DIR}/move.csv")
+file(COPY_FILE "${image}" "${WORK_DIR}/other.sfc")
+run("diff of the same tables" 0 "" "" ${no_display} "${PROGRAM}" diff "${image}" "${WORK_DIR}/other.sfc")
+# record 1's move (byte +5 at offset 0xF8BA7 + 4 = 1018795) made 200 in the copy
+execute_process(COMMAND sh -c "printf '\\310' | dd of=\"$0\" bs=1 seek=1018795 conv=notrunc status=none" "${WORK_DIR}/other.sfc"
+                RESULT_VARIABLE rc)
+run("diff of tables that differ" 1 "Record 1 at offset F8BA7:\n  Move #: [0-9]+ -> 200\n" ""
+    ${no_display} "${PROGRAM}" diff "${image}" "${WORK_DIR}/other.sfc")
+run("diff with an image missing" 2 "" "quillmoor: '[^\n]*/gone\\.sfc' cannot be opened for reading: No such file or directory\\.\n"
+    ${no_display} "${PROGRAM}" diff "${image}" "${WORK_DIR}/gone.sfc")
+run("a subcommand misused" 2 "" "quillmoor: diff: missing B\nUsage: quillmoor diff A B\nTry 'quillmoor --help' for more information\\.\n"
+    ${no_display} "${PROGRAM}" diff "${image}")
 
 # No display: one line and status 1, never Qt's abort, with or without an image to open.
 set(no_display_line "quillmoor: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n")

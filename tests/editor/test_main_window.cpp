@@ -181,7 +181,7 @@ TEST(MainWindowBytes, EachByteIsShownAsTheLayoutSays) {
     SCOPED_TRACE("byte +" + std::to_string(k));
     const RecordByte& layout = recordByte(k);
     const TextBox* shown = window.boxShowing(k);
-    if (isCoded(layout.form)) {
+    if (!codesOf(layout.form).empty()) {
       EXPECT_EQ(shown, nullptr);
       EXPECT_NE(window.selectorShowing(k), nullptr) << "shown by a selector";
     } else if (layout.form == Form::NotShown) {

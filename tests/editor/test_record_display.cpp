@@ -210,6 +210,45 @@ TEST(RecordDisplay, ARecordThatCanNoLongerBeReadIsReportedOnce) {
   EXPECT_EQ(h.window.eventFlag1.text(), "AA");
 }
 
+// Every code of bytes +1 and +4 shows the entry it names, or none; each entry picked saves its
+// code back.
+TEST(RecordDisplay, EachTypeAndDirectionCodeShowsItsEntry) {
+  EditorHarness h;
+  std::vector<std::uint8_t> image = makeImage();
+  for (int code = 0; code < 256; ++code) {
+    setRecord(image, code, makeRecord(code, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    setRecord(image, 256 + code, makeRecord(1, 5, code, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  }
+  h.loadImage(image);
+  h.messages.shown.clear();
+  const std::vector<std::string> types = {"Person", "Item", "Object"};
+  const std::vector<std::string> directions = {"Up", "Down", "Right", "Left"};
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    h.show(code);
+    EXPECT_EQ(h.window.typeSelector.position(), model::typePositionOf(code));
+    h.show(256 + code);
+    const int direction = model::directionPositionOf(code);
+    EXPECT_EQ(h.window.directionSelector.position(), direction);
+    EXPECT_EQ(h.messages.shown.size(), direction < 0 ? 1u : 0u) << "told of a direction with no entry";
+    h.messages.shown.clear();
+  }
+  EXPECT_EQ(h.window.typeSelector.entries(), types);
+  EXPECT_EQ(h.window.directionSelector.entries(), directions);
+  for (int position = 0; position < 4; ++position) {
+    h.show(256);
+    h.window.directionSelector.userPick(position);
+    if (position < 3) h.window.typeSelector.userPick(position);
+    h.save();
+    const std::vector<std::uint8_t> saved =
+        readBytesAt(h.imagePath(), static_cast<std::int64_t>(model::byteAt(256, 1)), 4);
+    EXPECT_EQ(saved[3], model::kDirectionCodes[position]) << directions[static_cast<std::size_t>(position)];
+    if (position < 3) {
+      EXPECT_EQ(saved[0], position + 1) << types[static_cast<std::size_t>(position)];
+    }
+  }
+}
+
 TEST(RecordDisplay, ARecordCutOffByTheEndOfTheFileShowsNoRecordAndCannotBeSaved) {
   for (const bool lockOn : {true, false}) {
     SCOPED_TRACE(lockOn ? "lock on" : "lock off");
@@ -239,7 +278,8 @@ TEST(RecordDisplay, ARecordCutOffByTheEndOfTheFileShowsNoRecordAndCannotBeSaved)
     // The file is whole again; a save now has no record to write.
     writeFile(h.imagePath(), image);
     h.save();
-    EXPECT_EQ(h.messages.shown.size(), 1u);
+    ASSERT_EQ(h.messages.shown.size(), 2u);
+    EXPECT_EQ(h.messages.shown[1].text, "No record is shown, so nothing was saved.");
     EXPECT_TRUE(sameBytes(image, readImage(h.imagePath())));
     h.show(200);
     EXPECT_EQ(h.window.offsetBox.text(), offsetTextOf(200)) << "shown again once it can be read";

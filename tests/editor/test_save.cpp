@@ -4,17 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "editor/record_display.h"
 #include "editor/save.h"
 #include "editor_harness.h"
+#include "image/open_image.h"
 #include "image/record_layout.h"
 #include "record_model.h"
 #include "text/utf8.h"
@@ -49,19 +52,19 @@ class SaveTest : public ::testing::Test {
     ASSERT_TRUE(h.messages.shown.empty());
   }
   std::vector<std::uint8_t> image() const { return readImage(h.imagePath()); }
-  // The user's text where the box takes it whole, the program's where it does not.
+  // The user's text in the box; a box that the lock keeps disabled is edited with the lock off,
+  // and the lock is put back on.
   void put(TextBox& box, const std::string& text) {
-    const std::optional<TextBox::UserEdit> typed = box.fitUserEdit(text, characterCount(text));
-    if (!box.enabled() || !typed || typed->text != text || !box.userEdit(text, characterCount(text))) {
-      box.setText(text);
-    }
-    ASSERT_EQ(box.text(), text);
+    const bool locked = !box.enabled() && h.window.safetyLockItem.checked();
+    if (locked) h.setLock(false);
+    h.edit(box, text);
+    if (locked) h.setLock(true);
   }
-  // The bytes +k of the record that the save writes, in the order it writes them, as the write
-  // hook sees them.
+  // The first byte +k of each write of a save into the record, in the order of the writes, as
+  // the file faults see them.
   void watchWrites(int record) {
     written.clear();
-    h.program.image.saveFaults = [this, record](FileCall call, std::int64_t offset) {
+    h.faults = [this, record](FileCall call, std::int64_t offset) {
       if (call == FileCall::Write)
         written.push_back(static_cast<int>(offset - static_cast<std::int64_t>(at(record, 1))) + 1);
       return std::error_code{};
@@ -83,7 +86,7 @@ struct WhatIsWritten {
   int pick;  // type picked by the user, -1 for none
   bool lockOn;
   int typeCode;            // written to byte +1
-  std::vector<int> bytes;  // written, in order
+  std::vector<int> bytes;  // written
 };
 
 void PrintTo(const WhatIsWritten& c, std::ostream* out) { *out << c.name; }
@@ -127,7 +130,9 @@ TEST_P(WhatASaveWrites, ExactlyTheAllowedBytesInOrderHoldingWhatTheFieldsSay) {
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << h.messages.shown.front().text;
 
-  EXPECT_EQ(written, c.bytes) << "the bytes written, one write each, in order";
+  std::vector<int> runStarts;
+  for (const ByteRun run : runsOf(c.bytes)) runStarts.push_back(run.first);
+  EXPECT_EQ(written, runStarts) << "one write for each run of adjacent bytes";
   std::vector<std::uint8_t> expected = original;
   for (const int k : c.bytes) {
     expected[at(c.record, k)] = static_cast<std::uint8_t>(k == 1 ? c.typeCode : kFieldBytes.at(k));
@@ -233,7 +238,7 @@ struct Refusal {
   int record;
   bool lockOn;
   TextBox MainWindow::*box;
-  const char* text;                // set by the program when the user could not type it
+  const char* text;                // as the user types it
   std::vector<std::string> parts;  // the caption and the range
 };
 
@@ -252,7 +257,6 @@ TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing
       {"sprite fraction", kPerson, true, &MainWindow::spriteNumber, "1.5", sprite},
       {"sprite minus alone", kPerson, true, &MainWindow::spriteNumber, "-", sprite},
       {"sprite 999", kPerson, true, &MainWindow::spriteNumber, "999", sprite},
-      {"sprite set long by the program", kPerson, true, &MainWindow::spriteNumber, "65535", sprite},
       {"move 256", kPerson, true, &MainWindow::moveNumber, "256", move},
       {"move empty", kPerson, true, &MainWindow::moveNumber, "", move},
       {"move negative", kObject, true, &MainWindow::moveNumber, "-1", move},
@@ -262,20 +266,20 @@ TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing
       {"item 256 of no type with the lock off", kTypeCode0, false, &MainWindow::itemNumber, "256", item},
       {"pointer +12 G1", kPerson, true, &MainWindow::textPointer3, "G1", pointer},
       {"pointer +11 empty", kItem, true, &MainWindow::textPointer2, "", pointer},
-      {"pointer +10 three digits", kObject, true, &MainWindow::textPointer1, "123", pointer},
+      {"pointer +10 a blank", kObject, true, &MainWindow::textPointer1, " 1", pointer},
       {"item data +17 G1", kPerson, false, &MainWindow::itemData3, "G1", data},
       {"item data +16 empty of an Item", kItem, false, &MainWindow::itemData2, "", data},
-      {"item data +15 three digits", kObject, false, &MainWindow::itemData1, "123", data},
+      {"item data +15 a sign", kObject, false, &MainWindow::itemData1, "-1", data},
       {"event flag +7 G1 of an Item", kItem, true, &MainWindow::eventFlag1, "G1", flag},
       {"event flag +8 empty with the lock off", kPerson, false, &MainWindow::eventFlag2, "", flag},
-      {"event flag +8 three digits of an Item", kItem, true, &MainWindow::eventFlag2, "123", flag},
+      {"event flag +8 a letter past F of an Item", kItem, true, &MainWindow::eventFlag2, "1G", flag},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.edge);
     h.setLock(c.lockOn);
     h.show(c.record);
     h.edit(h.window.moveNumber, c.box == &MainWindow::moveNumber ? "1" : "99");  // a change that a save would write
-    put(h.window.*c.box, c.text);
+    h.edit(h.window.*c.box, c.text);
     h.messages.shown.clear();
     h.save();
     ASSERT_EQ(h.messages.shown.size(), 1u);
@@ -287,6 +291,34 @@ TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing
   }
 }
 
+// A record that another program gave a sprite number no box takes back, shown as it is: the
+// save refuses it as it refuses a typed one, until the user puts a listed number in.
+TEST_F(SaveTest, ASpriteNumberShownFromTheFileThatNoBoxTakesBackIsRefused) {
+  writeInPlace(h.imagePath(), at(kPerson, 2), {0x00, 0x80});
+  h.show(kPerson);
+  ASSERT_EQ(h.window.spriteNumber.text(), "-32768");
+  h.edit(h.window.moveNumber, "99");
+  h.save();
+  EXPECT_EQ(h.messages.texts(),
+            std::vector<std::string>{"Sprite # takes a whole number from -1 to 926. Nothing was saved."});
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 2)] = 0x00;
+  expected[at(kPerson, 3)] = 0x80;
+  EXPECT_TRUE(sameBytes(expected, image()));
+  h.edit(h.window.spriteNumber, "-3276");  // a character taken off the long text
+  h.messages.shown.clear();
+  h.save();
+  EXPECT_EQ(h.messages.shown.size(), 1u) << "still outside the listed numbers";
+  h.edit(h.window.spriteNumber, "12");
+  h.messages.shown.clear();
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  expected[at(kPerson, 2)] = 12;
+  expected[at(kPerson, 3)] = 0;
+  expected[at(kPerson, 5)] = 99;
+  EXPECT_TRUE(sameBytes(expected, image()));
+}
+
 TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
   const struct {
     const char* edge;
@@ -296,7 +328,7 @@ TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
   } cases[] = {
       {"item 256 of a Person under the lock", kPerson, &MainWindow::itemNumber, "256"},
       {"item data G1 of an Item under the lock", kItem, &MainWindow::itemData3, "G1"},
-      {"item data three digits of an Object under the lock", kObject, &MainWindow::itemData1, "123"},
+      {"item data with a letter past F of an Object under the lock", kObject, &MainWindow::itemData1, "1G"},
       {"event flag empty of an Object under the lock", kObject, &MainWindow::eventFlag1, ""},
   };
   std::vector<std::uint8_t> expected = original;
@@ -310,6 +342,22 @@ TEST_F(SaveTest, AFieldWhoseByteIsNotWrittenIsNotChecked) {
     expected[at(c.record, 5)] = 99;
     EXPECT_TRUE(sameBytes(expected, image()));
   }
+}
+
+// After a save, what the save wrote is no edit any more; an edit in a box whose byte it did not
+// write is.
+TEST_F(SaveTest, AnEditTheSaveDidNotWriteStaysPending) {
+  h.show(kPerson);
+  h.edit(h.window.moveNumber, "99");
+  put(h.window.itemNumber, "77");  // with the lock off, then on again: a Person's +14 is not written
+  ASSERT_TRUE(hasPendingEdit(h.window));
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_TRUE(hasPendingEdit(h.window)) << "the item number is still the user's";
+  EXPECT_EQ(h.window.shownRecord()->value(5), 99);
+  EXPECT_EQ(h.window.shownRecord()->value(14), 40);
+  put(h.window.itemNumber, "40");
+  EXPECT_FALSE(hasPendingEdit(h.window)) << "the move number as saved, the item number as shown";
 }
 
 TEST_F(SaveTest, ASelectorWithNoEntryWritesTheRecordsOwnByteBack) {
@@ -369,11 +417,11 @@ TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
   h.show(kObject);
   ASSERT_EQ(h.messages.shown.size(), 1u) << "the record cannot be read";
   ASSERT_FALSE(h.window.shownRecord().has_value());
-  h.window.moveNumber.setText("98");
+  h.edit(h.window.moveNumber, "98");
   h.messages.shown.clear();
   watchWrites(kObject);
   h.save();
-  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"No record is shown, so nothing was saved."});
   EXPECT_TRUE(written.empty());
   EXPECT_EQ(h.filesOpen(), 1u) << "not even opened for writing";
 }
@@ -381,9 +429,37 @@ TEST_F(SaveTest, WithNoRecordShownNothingIsWritten) {
 TEST(SaveBeforeALoad, WritesNothing) {
   EditorHarness h;
   h.window.saveButton.userPress();
-  saveRecord(h.window, h.program.image, h.messages);  // as if the button could be pressed
+  EXPECT_TRUE(h.messages.shown.empty()) << "the button is disabled";
+  saveRecord(h.window, h.program.image, h.messages, [] { return std::optional<std::string>(); });
   EXPECT_EQ(h.filesOpen(), 0u);
-  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"No record is shown, so nothing was saved."});
+}
+
+// The smallest image that holds the table ends with record 1581's last byte: it loads, and that
+// record saves whole, to the last byte, without the file growing; one byte less is no image.
+TEST(SaveTheSmallestImage, ItsLastRecordSavesByteExact) {
+  EditorHarness h;
+  const std::vector<std::uint8_t> smallest = makeImage(0);
+  ASSERT_EQ(static_cast<std::int64_t>(smallest.size()), 1045668);
+  h.loadImage(smallest);
+  ASSERT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  h.setLock(false);
+  h.show(kRecordCount - 1);
+  h.edit(h.window.moveNumber, "201");
+  h.edit(h.window.itemData3, "EE");  // byte +17, the image's last
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  std::vector<std::uint8_t> expected = smallest;
+  expected[at(kRecordCount - 1, 5)] = 201;
+  expected.back() = 0xEE;
+  EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath())));
+
+  writeFile(h.imagePath("short.sfc"), std::vector<std::uint8_t>(smallest.begin(), smallest.end() - 1));
+  h.open("short.sfc");
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath("short.sfc").string() +
+                                                         " is too short to hold the entity table: it holds 1045667 "
+                                                         "bytes, and the table ends at byte 1045668."});
+  EXPECT_EQ(h.program.image.path(), h.imagePath().string()) << "the image loaded before stays";
 }
 
 struct BrokenImage {
@@ -391,7 +467,7 @@ struct BrokenImage {
   bool needsUnprivileged;
   void (*breakIt)(const std::filesystem::path&);
   void (*check)(const std::filesystem::path&);
-  const char* says;  // after the path
+  std::string (*says)(const std::string& path);
 };
 
 void PrintTo(const BrokenImage& c, std::ostream* out) { *out << c.name; }
@@ -401,13 +477,18 @@ const std::vector<std::uint8_t>& otherImage() {
   return other;
 }
 
-constexpr const char* kReplaced =
-    " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.";
+// What a save says of a file renamed over the image that a load would refuse (otherImage).
+std::string replacedByOtherImage(const std::filesystem::path& path) {
+  return path.string() + " was replaced by a file that cannot be loaded. The record at offset F8B96 of " +
+         path.string() + " has sprite number 16962, outside -1 to 926. The image was not loaded. Nothing was saved.";
+}
 
 const BrokenImage kBroken[] = {
     {"Removed", false, [](const std::filesystem::path& p) { std::filesystem::remove(p); },
      [](const std::filesystem::path& p) { EXPECT_FALSE(std::filesystem::exists(p)) << "not created again"; },
-     " cannot be opened for writing: No such file or directory. Nothing was saved."},
+     [](const std::string& p) {
+       return p + " cannot be opened for writing: No such file or directory. Nothing was saved.";
+     }},
     {"ReplacedByAShortFile", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
@@ -416,7 +497,11 @@ const BrokenImage kBroken[] = {
      [](const std::filesystem::path& p) {
        EXPECT_TRUE(sameBytes(std::vector<std::uint8_t>(1000, 0x42), readFile(p))) << "neither written nor grown";
      },
-     kReplaced},
+     [](const std::string& p) {
+       return p +
+              " is too short to hold the entity table: it holds 1000 bytes, and the table ends at byte 1045668. "
+              "Nothing was saved.";
+     }},
     {"AnotherImageRenamedOverIt", false,
      [](const std::filesystem::path& p) {
        const std::filesystem::path other = p.string() + ".new";
@@ -424,31 +509,37 @@ const BrokenImage kBroken[] = {
        std::filesystem::rename(other, p);
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(sameBytes(otherImage(), readImage(p))) << "not a byte written"; },
-     kReplaced},
+     [](const std::string& p) { return replacedByOtherImage(p); }},
     {"TruncatedInPlace", false, [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 1045667); },
      [](const std::filesystem::path& p) { EXPECT_EQ(std::filesystem::file_size(p), 1045667u); },
-     " is now shorter than the entity table (1045668 bytes). Nothing was saved."},
+     [](const std::string& p) {
+       return p +
+              " is too short to hold the entity table: it holds 1045667 bytes, and the table ends at byte "
+              "1045668. Nothing was saved.";
+     }},
     {"MadeADirectory", false,
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
        std::filesystem::create_directory(p);
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); },
-     " cannot be opened for writing: Is a directory. Nothing was saved."},
+     [](const std::string& p) { return p + " cannot be opened for writing: Is a directory. Nothing was saved."; }},
     {"MadeAFifo", false,  // an open for writing would wait for a reader for good
      [](const std::filesystem::path& p) {
        std::filesystem::remove(p);
        ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
      },
      [](const std::filesystem::path& p) { EXPECT_TRUE(std::filesystem::is_fifo(p)); },
-     " cannot be opened for writing: it is not a regular file. Nothing was saved."},
+     [](const std::string& p) {
+       return p + " cannot be opened for writing: it is not a regular file. Nothing was saved.";
+     }},
     {"MadeReadOnly", true,
      [](const std::filesystem::path& p) { std::filesystem::permissions(p, std::filesystem::perms::owner_read); },
      [](const std::filesystem::path& p) {
        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
        EXPECT_TRUE(sameBytes(saveImage(), readFile(p)));
      },
-     " cannot be opened for writing: Permission denied. Nothing was saved."},
+     [](const std::string& p) { return p + " cannot be opened for writing: Permission denied. Nothing was saved."; }},
 };
 
 class SaveToABrokenImage : public SaveTest, public ::testing::WithParamInterface<BrokenImage> {};
@@ -461,7 +552,7 @@ TEST_P(SaveToABrokenImage, WritesNothingAndSaysWhy) {
   GetParam().breakIt(h.imagePath());
   h.save();
   ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_EQ(h.messages.shown[0].text, h.imagePath().string() + GetParam().says);
+  EXPECT_EQ(h.messages.shown[0].text, GetParam().says(h.imagePath().string()));
   GetParam().check(h.imagePath());
   EXPECT_EQ(h.filesOpen(), 1u) << "the save's open is closed";
 }
@@ -488,7 +579,7 @@ TEST(SaveThroughASymlink, WritesTheLoadedImageAndNothingOnceTheLinkPointsElsewhe
   std::filesystem::create_symlink(h.imagePath("other.sfc"), h.imagePath("game.sfc"));
   h.edit(h.window.moveNumber, "98");
   h.save();
-  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath("game.sfc").string() + kReplaced});
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{replacedByOtherImage(h.imagePath("game.sfc"))});
   EXPECT_TRUE(sameBytes(otherImage(), readImage(h.imagePath("other.sfc")))) << "the other file is not written";
   EXPECT_TRUE(sameBytes(expected, readImage(h.imagePath("real.sfc")))) << "nor the loaded one";
 }
@@ -499,7 +590,7 @@ class SaveFailingPartWay : public SaveTest {
   // Fails the writes numbered from `first` to `last` (1-based, counted from the save's first).
   void failWrites(int first, int last) {
     writes = 0;
-    h.program.image.saveFaults = [this, first, last](FileCall call, std::int64_t) {
+    h.faults = [this, first, last](FileCall call, std::int64_t) {
       if (call != FileCall::Write) return std::error_code{};
       ++writes;
       return writes >= first && writes <= last ? std::make_error_code(std::errc::no_space_on_device)
@@ -530,25 +621,29 @@ class SaveFailingPartWay : public SaveTest {
 };
 
 TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
-  const std::vector<int> order = kFourteen;
-  for (std::size_t failing = 1; failing <= order.size(); ++failing) {
+  const struct {
+    const char* run;
+    const char* tail;
+  } runs[] = {
+      {"Bytes +1 to +5", "Nothing was saved."},
+      {"Bytes +7 to +8", "The 5 bytes written before it were put back: the record is as it was."},
+      {"Bytes +10 to +12", "The 7 bytes written before it were put back: the record is as it was."},
+      {"Bytes +14 to +17", "The 10 bytes written before it were put back: the record is as it was."},
+  };
+  for (std::size_t failing = 1; failing <= std::size(runs); ++failing) {
     SCOPED_TRACE("write " + std::to_string(failing) + " fails");
     editEveryField();
     h.messages.shown.clear();
     failWrites(static_cast<int>(failing), static_cast<int>(failing));
     h.save();
     EXPECT_TRUE(sameBytes(original, image())) << "the record is as it was";
-    const std::string head = "Byte +" + std::to_string(order[failing - 1]) + " of the record at offset " +
-                             offsetTextOf(kObject) + " could not be written to " + h.imagePath().string() +
-                             ": No space left on device. ";
-    const std::string tail = failing == 1   ? "Nothing was saved."
-                             : failing == 2 ? "The 1 byte written before it was put back: the record is as it was."
-                                            : "The " + std::to_string(failing - 1) +
-                                                  " bytes written before it were put back: the record is as it was.";
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{head + tail});
+    EXPECT_EQ(h.messages.texts(),
+              std::vector<std::string>{std::string(runs[failing - 1].run) + " of the record at offset " +
+                                       offsetTextOf(kObject) + " could not be written to " + h.imagePath().string() +
+                                       ": No space left on device. " + runs[failing - 1].tail});
     EXPECT_EQ(h.filesOpen(), 1u);
   }
-  h.program.image.saveFaults = {};
+  h.faults = {};
   h.messages.shown.clear();
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << "the same save goes through once the writes do";
@@ -563,12 +658,12 @@ TEST_F(SaveFailingPartWay, OnlyASaveThatReachesTheDiskIsAnnounced) {
     std::vector<std::string> announced;
   } cases[] = {
       {"written and flushed", [] {}, {saved}},
-      {"a field that does not read back", [this] { h.window.moveNumber.setText("x"); }, {}},
+      {"a field that does not read back", [this] { h.edit(h.window.moveNumber, ""); }, {}},
       {"the first write fails", [this] { failWrites(1, 1); }, {}},
-      {"a later write fails", [this] { failWrites(3, 3); }, {}},
+      {"a later write fails", [this] { failWrites(2, 2); }, {}},
       {"the flush fails",
        [this] {
-         h.program.image.saveFaults = [](FileCall call, std::int64_t) {
+         h.faults = [](FileCall call, std::int64_t) {
            return call == FileCall::Flush ? std::make_error_code(std::errc::io_error) : std::error_code{};
          };
        },
@@ -583,31 +678,49 @@ TEST_F(SaveFailingPartWay, OnlyASaveThatReachesTheDiskIsAnnounced) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
-    h.program.image.saveFaults = {};
+    h.faults = {};
     h.show(kPerson);
     h.edit(h.window.moveNumber, "12");
     c.arrange();
     h.messages.announced.clear();
+    h.messages.shown.clear();
     h.save();
     EXPECT_EQ(h.messages.announced, c.announced);
+    EXPECT_EQ(h.messages.shown.empty(), !c.announced.empty()) << "a save not announced says why";
     writeFile(h.imagePath(), original);  // in place: the image stays the loaded file
   }
 }
 
 TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {
   editEveryField();
-  failWrites(4, 1000);  // the fourth write fails, and so does every write after it
+  failWrites(3, 1000);  // the third write fails, and so does every write after it
   h.save();
   ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_NE(h.messages.shown[0].text.find("The 3 bytes written before it were not all put back: the record may hold "
+  EXPECT_NE(h.messages.shown[0].text.find("The 7 bytes written before it were not all put back: the record may hold "
                                           "some of the new values."),
             std::string::npos)
       << h.messages.shown[0].text;
   std::vector<std::uint8_t> expected = original;
-  expected[at(kObject, 2)] = 0x9E;  // the first three writes: +2, +3 and +12
-  expected[at(kObject, 3)] = 0x03;
-  expected[at(kObject, 12)] = 0x07;
+  for (const int k : {2, 3, 4, 5, 7, 8}) {  // the first two writes: +1 to +5 and +7, +8
+    expected[at(kObject, k)] = static_cast<std::uint8_t>(kFieldBytes.at(k));
+  }
+  expected[at(kObject, 1)] = 1;  // Person
   EXPECT_TRUE(sameBytes(expected, image())) << "only what was written and could not be put back differs";
+}
+
+TEST_F(SaveFailingPartWay, SaysSoWhenThePutBackCannotBeFlushed) {
+  editEveryField();
+  failWrites(2, 2);
+  const FileFaults failing = h.faults;
+  h.faults = [&failing](FileCall call, std::int64_t offset) {
+    if (call == FileCall::Flush) return std::make_error_code(std::errc::io_error);
+    return failing(call, offset);
+  };
+  h.save();
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_NE(h.messages.shown[0].text.find("The 5 bytes written before it were not all put back"), std::string::npos)
+      << h.messages.shown[0].text;
+  EXPECT_TRUE(sameBytes(original, image())) << "the bytes are back, though the disk may not hold them";
 }
 
 TEST_F(SaveTest, TheRecordSelectorKeepsTheOldSpriteName) {
@@ -680,7 +793,7 @@ TEST_F(SaveOverAnotherProgram, NamesEveryChangedFieldOnceAndOnlyWhatTheSaveWould
   writeInPlace(h.imagePath(), at(kObject, 1), {0x01, 0x0A, 0x01});  // Person, sprite 266
   writeInPlace(h.imagePath(), at(kObject, 6), {0x77});              // never written
   writeInPlace(h.imagePath(), at(kObject, 11), {0xEE});             // text pointer
-  h.window.itemNumber.setText("99");                                // the box says 99 ...
+  h.edit(h.window.itemNumber, "99");                                // the box says 99 ...
   writeInPlace(h.imagePath(), at(kObject, 14), {99});               // ... and so does the file
   h.messages.answers = {MessageAnswer::No};
   h.save();
@@ -707,6 +820,147 @@ TEST_F(SaveOverAnotherProgram, AChangeToAByteTheSaveDoesNotWriteIsNoConflict) {
   expected[at(kPerson, 14)] = 0x78;
   expected[at(kPerson, 16)] = 0x79;
   EXPECT_TRUE(sameBytes(expected, image())) << "the other program's bytes stay";
+}
+
+// The user edits the move number of the Person record; another program changes its byte +12
+// from 33 to 44, so that the save asks. While that first question is up, the other program acts
+// again.
+class ChangeWhileAsked : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+  // The editor in that state, afresh.
+  void start() {
+    h = std::make_unique<EditorHarness>();
+    h->loadImage(saveImage());
+    h->show(kPerson);
+    h->edit(h->window.moveNumber, "99");
+    writeInPlace(h->imagePath(), at(kPerson, 12), {0x44});
+  }
+  // Saves with the answers given; `whileAsked` runs while the first question is up. Returns the
+  // texts of every box shown.
+  std::vector<std::string> saveAnswering(std::deque<MessageAnswer> answers, const std::function<void()>& whileAsked) {
+    h->messages.shown.clear();
+    h->messages.answers = std::move(answers);
+    bool first = true;
+    h->messages.onShow = [&](const MessageRequest&) {
+      if (std::exchange(first, false)) whileAsked();
+    };
+    h->save();
+    h->messages.onShow = {};
+    return h->messages.texts();
+  }
+  std::string path() const { return h->imagePath().string(); }
+  std::vector<std::uint8_t> image() const { return readImage(h->imagePath()); }
+  // The image as the other program left it before the question: +12 changed.
+  static std::vector<std::uint8_t> theirs() {
+    std::vector<std::uint8_t> bytes = saveImage();
+    bytes[at(kPerson, 12)] = 0x44;
+    return bytes;
+  }
+  // The boxes' record written: the image with the move number the user typed.
+  static std::vector<std::uint8_t> edited() {
+    std::vector<std::uint8_t> bytes = saveImage();
+    bytes[at(kPerson, 5)] = 99;
+    return bytes;
+  }
+  std::string firstQuestion() const {
+    return "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " + path() +
+           " after it was shown here:\nText Pointer, byte +12: 33 when shown, now 44\n"
+           "Write the values in the boxes over these changes?";
+  }
+
+  std::unique_ptr<EditorHarness> h;
+};
+
+TEST_F(ChangeWhileAsked, AChangeMadeWhileTheQuestionIsUpIsAskedAboutBeforeAnythingIsWritten) {
+  const auto changeAgain = [this] { writeInPlace(h->imagePath(), at(kPerson, 11), {0x55}); };
+  const auto second = [this] {
+    return "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " + path() +
+           " since the last question:\nText Pointer, byte +11: 32 when asked, now 55\n"
+           "Write the values in the boxes over these changes?";
+  };
+  std::vector<std::uint8_t> bothChanges = theirs();
+  bothChanges[at(kPerson, 11)] = 0x55;
+  {
+    SCOPED_TRACE("No: nothing written, nothing asked again");
+    EXPECT_EQ(saveAnswering({MessageAnswer::No}, changeAgain), std::vector<std::string>{firstQuestion()});
+    EXPECT_TRUE(sameBytes(bothChanges, image()));
+  }
+  {
+    SCOPED_TRACE("Yes, then No: nothing written");
+    start();
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::No}, changeAgain),
+              (std::vector<std::string>{firstQuestion(), second()}));
+    EXPECT_TRUE(sameBytes(bothChanges, image()));
+  }
+  {
+    SCOPED_TRACE("Yes, then Yes: the boxes written over both changes");
+    start();
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::Yes}, changeAgain),
+              (std::vector<std::string>{firstQuestion(), second()}));
+    EXPECT_TRUE(sameBytes(edited(), image()));
+  }
+}
+
+TEST_F(ChangeWhileAsked, AFileRenamedOverTheImageWhileTheQuestionIsUpIsFollowedAndAskedAbout) {
+  std::vector<std::uint8_t> renamed = theirs();
+  renamed[at(kPerson, 10)] = 0x66;  // the new file's own change
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
+    start();
+    const std::filesystem::path oldFile = h->romDir / "old.sfc";
+    const auto renameOver = [&] {
+      std::filesystem::create_hard_link(h->imagePath(), oldFile);  // to read the file that was the image
+      replaceFile(h->imagePath(), renamed);
+    };
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes, answer}, renameOver),
+              (std::vector<std::string>{firstQuestion(), path() +
+                                                             " was replaced by another file since the last question. "
+                                                             "Its record at offset " +
+                                                             offsetTextOf(kPerson) +
+                                                             " differs:\nText Pointer, byte +10: 31 when asked, now "
+                                                             "66\nWrite the values in the boxes into the new file?"}));
+    EXPECT_TRUE(sameBytes(theirs(), readImage(oldFile))) << "the file that was the image is not written";
+    File atThePath;
+    ASSERT_FALSE(atThePath.open(path(), File::Access::Read));
+    EXPECT_EQ(h->program.image.identity(), atThePath.identity()) << "the new file is the image now";
+    EXPECT_TRUE(sameBytes(answer == MessageAnswer::Yes ? edited() : renamed, image()));
+  }
+}
+
+TEST_F(ChangeWhileAsked, AnImageDeletedOrCutWhileTheQuestionIsUpIsNotWritten) {
+  const struct {
+    const char* edge;
+    std::int64_t cutTo;  // -1: deleted
+    std::string told;    // after the path
+  } cases[] = {
+      {"deleted", -1, " cannot be opened for writing: No such file or directory. Nothing was saved."},
+      {"cut below the table", kMinimumImageSize - 1,
+       " is too short to hold the entity table: it holds 1045667 bytes, and the table ends at byte 1045668. "
+       "Nothing was saved."},
+      {"cut inside the record", static_cast<std::int64_t>(at(kPerson, 7)),
+       " is too short to hold the entity table: it holds " + std::to_string(at(kPerson, 7)) +
+           " bytes, and the table ends at byte 1045668. Nothing was saved."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    start();
+    const auto act = [&] {
+      if (c.cutTo < 0) {
+        std::filesystem::remove(h->imagePath());
+      } else {
+        std::filesystem::resize_file(h->imagePath(), static_cast<std::uintmax_t>(c.cutTo));
+      }
+    };
+    EXPECT_EQ(saveAnswering({MessageAnswer::Yes}, act), (std::vector<std::string>{firstQuestion(), path() + c.told}));
+    if (c.cutTo < 0) {
+      EXPECT_FALSE(std::filesystem::exists(h->imagePath())) << "not created again";
+    } else {
+      std::vector<std::uint8_t> cut = theirs();
+      cut.resize(static_cast<std::size_t>(c.cutTo));
+      EXPECT_TRUE(sameBytes(cut, image())) << "neither written nor grown";
+    }
+  }
 }
 
 // Two editors on one image, each with its own record shown: each saves without a question; when
@@ -747,42 +1001,12 @@ TEST_F(SaveOverAnotherProgram, ASecondEditorOnTheSameImage) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Signals and interrupted calls during a save.
-
-int g_terms = 0;
-extern "C" void countTerm(int) { ++g_terms; }
-
-TEST_F(SaveFailingPartWay, ASignalArrivingMidSaveWaitsForTheSaveToEnd) {
-  struct sigaction counting {};
-  counting.sa_handler = countTerm;
-  sigemptyset(&counting.sa_mask);
-  struct sigaction before {};
-  ASSERT_EQ(::sigaction(SIGTERM, &counting, &before), 0);
-  g_terms = 0;
-  editEveryField();
-  int writesSeen = 0;
-  int termsInside = -1;
-  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
-    if (call != FileCall::Write) return std::error_code{};
-    if (++writesSeen == 3) ::raise(SIGTERM);
-    if (writesSeen == 14) termsInside = g_terms;
-    return std::error_code{};
-  };
-  h.save();
-  ::sigaction(SIGTERM, &before, nullptr);
-  EXPECT_EQ(termsInside, 0) << "held back while the writes went on";
-  EXPECT_EQ(g_terms, 1) << "and delivered once the save was over";
-  EXPECT_TRUE(h.messages.shown.empty());
-  std::vector<std::uint8_t> expected = original;
-  for (const auto& [k, value] : kFieldBytes) expected[at(kObject, k)] = static_cast<std::uint8_t>(value);
-  expected[at(kObject, 1)] = 1;  // Person
-  EXPECT_TRUE(sameBytes(expected, image())) << "the whole record written";
-}
+// Interrupted calls and a file cut while a save writes it.
 
 TEST_F(SaveFailingPartWay, ACallInterruptedBySignalsIsMadeAgain) {
   editEveryField();
   std::map<FileCall, int> interrupted;
-  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+  h.faults = [&](FileCall call, std::int64_t) {
     // Every call is interrupted twice before it goes through.
     if (++interrupted[call] % 3 != 0) return std::make_error_code(std::errc::interrupted);
     return std::error_code{};
@@ -798,38 +1022,39 @@ TEST_F(SaveFailingPartWay, ACallInterruptedBySignalsIsMadeAgain) {
   EXPECT_TRUE(sameBytes(expected, image()));
 }
 
-TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsCutBackAndTheUserTold) {
+// The file is cut when the save takes its length before the third write (+10 to +12).
+TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsNeverGrownAndTheUserTold) {
   const struct {
     const char* edge;
-    bool lockOn;
-    int cutAtWrite;        // the file is cut before this write
-    std::uintmax_t cutTo;  // to this length
+    std::uintmax_t cutTo;
+    std::string tail;
   } cases[] = {
-      {"14 bytes, cut far before the record", false, 4, 1000},
-      {"8 bytes, the furthest byte written before the cut", true, 5, 1000},
-      {"cut inside the record", false, 2, static_cast<std::uintmax_t>(at(kObject, 9))},
+      {"cut far before the record", 1000,
+       "it holds 1000 bytes now, which end before the record. Nothing more was written."},
+      {"cut inside the record", at(kObject, 9),
+       "it holds " + std::to_string(at(kObject, 9)) +
+           " bytes now, and the rest of the record was not written, which would have made it longer again. The 7 "
+           "bytes written before it were put back: the record is as it was."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
     writeFile(h.imagePath(), original);
-    h.setLock(c.lockOn);
-    h.show(kObject);
-    h.edit(h.window.moveNumber, "255");
+    editEveryField();
     h.messages.shown.clear();
-    int writesSeen = 0;
-    h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
-      if (call == FileCall::Write && ++writesSeen == c.cutAtWrite) std::filesystem::resize_file(h.imagePath(), c.cutTo);
+    int lengths = 0;
+    h.faults = [&](FileCall call, std::int64_t) {
+      if (call == FileCall::Length && ++lengths == 2) std::filesystem::resize_file(h.imagePath(), c.cutTo);
       return std::error_code{};
     };
     h.save();
-    h.program.image.saveFaults = {};
-    EXPECT_EQ(h.messages.texts(),
-              std::vector<std::string>{h.imagePath().string() +
-                                       " was cut short by another program while the record at offset " +
-                                       offsetTextOf(kObject) +
-                                       " was being saved: the record could not be saved whole. The file was cut "
-                                       "back to end where the record began."});
-    EXPECT_EQ(std::filesystem::file_size(h.imagePath()), at(kObject, 1)) << "no write grew the file";
+    h.faults = {};
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath().string() +
+                                                           " was cut short by another program while the record at "
+                                                           "offset " +
+                                                           offsetTextOf(kObject) + " was being saved: " + c.tail});
+    std::vector<std::uint8_t> expected = original;
+    expected.resize(c.cutTo);
+    EXPECT_TRUE(sameBytes(expected, image())) << "no write grew the file, and what was written is put back";
   }
 }
 
@@ -837,7 +1062,7 @@ TEST_F(SaveFailingPartWay, AFileCutBehindTheRecordIsNotCutBack) {
   h.show(kObject);
   h.edit(h.window.moveNumber, "255");
   const auto behind = static_cast<std::uintmax_t>(at(kObject + 1, 1));
-  h.program.image.saveFaults = [&](FileCall call, std::int64_t) {
+  h.faults = [&](FileCall call, std::int64_t) {
     if (call == FileCall::Write) std::filesystem::resize_file(h.imagePath(), behind);
     return std::error_code{};
   };

@@ -1,5 +1,5 @@
-// The open image: reads of a record, the save's writes through the write hook, and the save's
-// one checked open.
+// The open image: reads of a record, the save's one checked open, and the writer's commit of a
+// record's bytes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,31 +50,166 @@ TEST_F(ImageAccess, ReadRecordReadsSeventeenBytesOrNamesTheRecordAndWhy) {
   EXPECT_THROW(image.readRecord(0), ImageReadError) << "no image open";
 }
 
-TEST_F(ImageAccess, ASaveWritesOneByteAtItsOffsetAskingTheFaultsFirst) {
-  std::filesystem::resize_file(path(), kMinimumImageSize);
-  bytes = readFile(path());
-  std::vector<std::int64_t> asked;
-  image.saveFaults = [&asked](FileCall call, std::int64_t offset) {
-    if (call != FileCall::Write) return std::error_code{};
-    asked.push_back(offset);
-    return asked.size() == 2 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code{};
+TEST(ByteRuns, AdjacentBytesMakeOneRun) {
+  const struct {
+    const char* edge;
+    std::vector<int> bytes;
+    std::vector<std::pair<int, int>> runs;
+  } cases[] = {
+      {"none", {}, {}},
+      {"one", {14}, {{14, 14}}},
+      {"the first and the last", {17, 1}, {{1, 1}, {17, 17}}},
+      {"eight, as a save with the lock on writes them", {2, 3, 12, 11, 10, 5, 4, 1}, {{1, 5}, {10, 12}}},
+      {"fourteen", {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8, 17, 16, 15}, {{1, 5}, {7, 8}, {10, 12}, {14, 17}}},
+      {"a byte twice", {3, 3, 2}, {{2, 3}}},
   };
-  std::variant<ImageWriter, std::string> opened = image.openForSave();
-  ASSERT_TRUE(std::holds_alternative<ImageWriter>(opened));
-  ImageWriter& writer = std::get<ImageWriter>(opened);
-  EXPECT_FALSE(writer.putByte(30, 0xA1));
-  EXPECT_EQ(writer.putByte(31, 0xA2), std::errc::no_space_on_device) << "a write that a fault fails writes nothing";
-  EXPECT_FALSE(writer.putByte(32, 0xA3));
-  EXPECT_FALSE(writer.flush());
-  EXPECT_EQ(asked, (std::vector<std::int64_t>{30, 31, 32}));
-  std::vector<std::uint8_t> expected = bytes;
-  expected[30] = 0xA1;
-  expected[32] = 0xA3;
-  EXPECT_EQ(readFile(path()), expected);
-  RecordBytes read{};
-  EXPECT_FALSE(writer.readRecord(29, read)) << "the writer reads through its own open";
-  EXPECT_EQ(read[1], 0xA1);
-  EXPECT_EQ(image.readRecord(29)[3], 0xA3) << "the image's read sees the writes at once";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    std::vector<std::pair<int, int>> runs;
+    for (const ByteRun run : runsOf(c.bytes)) runs.emplace_back(run.first, run.last);
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
+// A writer on a full-size image, committing record kRecord from its own bytes to others.
+class Commit : public ::testing::Test {
+ protected:
+  static constexpr int kRecord = 1581;  // the last: its last byte is the table's
+  void SetUp() override {
+    original = makeImage(0);
+    writeFile(path(), original);
+    before = recordOf(original, kRecord);
+    for (std::size_t i = 0; i < after.size(); ++i) after[i] = static_cast<std::uint8_t>(before[i] ^ 0xA5);
+    File file;
+    ASSERT_FALSE(file.open(path().string(), File::Access::Read));
+    image.replace(path().string(), std::move(file));
+  }
+  std::filesystem::path path() const { return dir / "image.sfc"; }
+  CommitOutcome commit(const std::vector<int>& bytes) {
+    std::variant<ImageWriter, std::string> opened = image.openForSave();
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+      ADD_FAILURE() << *problem;
+      return {};
+    }
+    return std::get<ImageWriter>(opened).commit(recordOffset(kRecord), before, after, bytes);
+  }
+  // The image with bytes +k of the record from `after`.
+  std::vector<std::uint8_t> written(const std::vector<int>& bytes) const {
+    std::vector<std::uint8_t> expected = original;
+    for (const int k : bytes) {
+      expected[static_cast<std::size_t>(at(k))] = after[static_cast<std::size_t>(k - 1)];
+    }
+    return expected;
+  }
+  static std::int64_t at(int k) { return byteOffset(recordOffset(kRecord), k); }
+
+  TempDir dir;
+  FileFaults faults;
+  OpenImage image{&faults};
+  std::vector<std::uint8_t> original;
+  RecordBytes before{};
+  RecordBytes after{};
+};
+
+const std::vector<int> kFourteen = {2, 3, 12, 11, 10, 5, 4, 1, 14, 7, 8, 17, 16, 15};
+
+TEST_F(Commit, WritesEachRunOfTheGivenBytesInOneCallAndNothingElse) {
+  std::vector<std::int64_t> writes;
+  int flushes = 0;
+  faults = [&](FileCall call, std::int64_t offset) {
+    if (call == FileCall::Write) writes.push_back(offset);
+    if (call == FileCall::Flush) ++flushes;
+    return std::error_code{};
+  };
+  const CommitOutcome outcome = commit(kFourteen);
+  EXPECT_EQ(outcome.ending, CommitOutcome::Ending::Written);
+  EXPECT_FALSE(outcome.error);
+  EXPECT_EQ(writes, (std::vector<std::int64_t>{at(1), at(7), at(10), at(14)}));
+  EXPECT_EQ(flushes, 1);
+  EXPECT_TRUE(sameBytes(written(kFourteen), readImage(path()))) << "bytes +6, +9 and +13 keep their values";
+}
+
+TEST_F(Commit, AFailedWritePutsBackTheRunsWrittenBeforeIt) {
+  int writes = 0;
+  faults = [&](FileCall call, std::int64_t) {
+    if (call == FileCall::Write && ++writes == 3) return std::make_error_code(std::errc::no_space_on_device);
+    return std::error_code{};
+  };
+  const CommitOutcome outcome = commit(kFourteen);
+  EXPECT_EQ(outcome.ending, CommitOutcome::Ending::WriteFailed);
+  EXPECT_EQ(outcome.error, std::errc::no_space_on_device);
+  EXPECT_EQ(outcome.run.first, 10);
+  EXPECT_EQ(outcome.run.last, 12);
+  EXPECT_EQ(outcome.bytesWrittenBefore, 7u) << "+1 to +5, +7 and +8";
+  EXPECT_TRUE(outcome.putBack);
+  EXPECT_TRUE(sameBytes(original, readImage(path())));
+}
+
+TEST_F(Commit, APutBackThatCannotBeFlushedIsNotCalledPutBack) {
+  int writes = 0;
+  faults = [&](FileCall call, std::int64_t) {
+    if (call == FileCall::Write && ++writes == 2) return std::make_error_code(std::errc::io_error);
+    if (call == FileCall::Flush) return std::make_error_code(std::errc::io_error);
+    return std::error_code{};
+  };
+  const CommitOutcome outcome = commit(kFourteen);
+  EXPECT_EQ(outcome.ending, CommitOutcome::Ending::WriteFailed);
+  EXPECT_EQ(outcome.bytesWrittenBefore, 5u);
+  EXPECT_FALSE(outcome.putBack) << "the bytes went back, but the disk may not hold them";
+}
+
+// Another program cuts the file while the record is written: no write grows it again. The cut
+// comes when the length is taken before the run +10 to +12 (the third run of the fourteen).
+TEST_F(Commit, NoWriteGrowsAFileThatAnotherProgramCut) {
+  const struct {
+    const char* edge;
+    std::int64_t cutTo;
+    bool written;  // the run +10..+12
+  } cases[] = {
+      {"cut to end one byte before the run does", at(12), false},
+      {"cut to end just where the run ends", at(12) + 1, true},
+      {"cut far before the record", 1000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    writeFile(path(), original);
+    const std::int64_t cutTo = c.cutTo;
+    int lengths = 0;
+    faults = [&](FileCall call, std::int64_t) {
+      if (call == FileCall::Length && ++lengths == 2)
+        std::filesystem::resize_file(path(), static_cast<std::uintmax_t>(cutTo));
+      return std::error_code{};
+    };
+    const CommitOutcome outcome = commit(kFourteen);
+    const std::vector<std::uint8_t> now = readImage(path());
+    ASSERT_EQ(static_cast<std::int64_t>(now.size()), cutTo) << "never grown";
+    if (c.written) {
+      EXPECT_EQ(outcome.ending, CommitOutcome::Ending::CutShort) << "the run +14..+17 lies past the end now";
+      EXPECT_EQ(outcome.run.first, 14);
+      std::vector<std::uint8_t> expected = written({1, 2, 3, 4, 5, 7, 8, 10, 11, 12});
+      expected.resize(static_cast<std::size_t>(cutTo));
+      for (const int k : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12}) {
+        expected[static_cast<std::size_t>(at(k))] = before[static_cast<std::size_t>(k - 1)];
+      }
+      EXPECT_TRUE(sameBytes(expected, now)) << "put back as far as the file holds them";
+    } else {
+      EXPECT_EQ(outcome.ending, CommitOutcome::Ending::CutShort);
+      EXPECT_EQ(outcome.run.first, 10);
+      EXPECT_EQ(outcome.lengthNow, cutTo);
+      std::vector<std::uint8_t> expected = original;
+      expected.resize(static_cast<std::size_t>(cutTo));
+      EXPECT_TRUE(sameBytes(expected, now)) << "what was written and is still in the file is put back";
+    }
+    EXPECT_TRUE(outcome.putBack);
+    EXPECT_EQ(outcome.bytesWrittenBefore, c.written ? 10u : 7u);
+  }
+}
+
+TEST_F(Commit, AFileThatEndsWithTheTableTakesTheLastRecordWhole) {
+  ASSERT_EQ(static_cast<std::int64_t>(original.size()), kMinimumImageSize) << "the smallest image";
+  const CommitOutcome outcome = commit(kFourteen);
+  EXPECT_EQ(outcome.ending, CommitOutcome::Ending::Written);
+  EXPECT_TRUE(sameBytes(written(kFourteen), readImage(path())));
 }
 
 // openForSave on a full-size image opened for reading as a load leaves it, then changed under
@@ -121,33 +256,17 @@ TEST_F(OpenForSave, OpensTheLoadedImageOnceThroughAnyPathToIt) {
   }
 }
 
-TEST_F(OpenForSave, RefusesAnotherFileAtThePathAndWritesNothing) {
-  const std::string p = path().string();
+TEST_F(OpenForSave, TheWriterNamesTheFileItOpened) {
+  std::variant<ImageWriter, std::string> opened = image.openForSave();
+  ASSERT_TRUE(std::holds_alternative<ImageWriter>(opened));
+  EXPECT_EQ(std::get<ImageWriter>(opened).identity(), image.identity()) << "the loaded image";
   const std::vector<std::uint8_t> other(original.size(), 0x42);
-  {
-    SCOPED_TRACE("another file renamed over the image");
-    writeFile(dir / "other.sfc", other);
-    std::filesystem::rename(dir / "other.sfc", path());
-    EXPECT_EQ(
-        refusal(),
-        p + " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.");
-    EXPECT_TRUE(sameBytes(other, readImage(path())));
-  }
-  {
-    SCOPED_TRACE("a symlink to the image swapped for one to another file");
-    writeFile(path(), original);
-    std::filesystem::create_symlink(path(), dir / "link.sfc");
-    load(dir / "link.sfc");
-    writeFile(dir / "other.sfc", other);
-    std::filesystem::remove(dir / "link.sfc");
-    std::filesystem::create_symlink(dir / "other.sfc", dir / "link.sfc");
-    EXPECT_EQ(
-        refusal(),
-        image.path() +
-            " is no longer the image that was loaded: it was replaced or moved. Nothing was saved. Load it again.");
-    EXPECT_TRUE(sameBytes(other, readImage(dir / "other.sfc")));
-    EXPECT_TRUE(sameBytes(original, readImage(path())));
-  }
+  writeFile(dir / "other.sfc", other);
+  std::filesystem::rename(dir / "other.sfc", path());
+  opened = image.openForSave();
+  ASSERT_TRUE(std::holds_alternative<ImageWriter>(opened));
+  EXPECT_NE(std::get<ImageWriter>(opened).identity(), image.identity()) << "the file renamed over it";
+  EXPECT_TRUE(sameBytes(other, readImage(path())));
 }
 
 TEST_F(OpenForSave, RefusesWhatCannotBeWrittenWithoutWaitingOrCreating) {
@@ -180,7 +299,9 @@ TEST_F(OpenForSave, RefusesWhatCannotBeWrittenWithoutWaitingOrCreating) {
 
 TEST_F(OpenForSave, RefusesTheImageWhenItNoLongerHoldsTheTable) {
   std::filesystem::resize_file(path(), kMinimumImageSize - 1);
-  EXPECT_EQ(refusal(), path().string() + " is now shorter than the entity table (1045668 bytes). Nothing was saved.");
+  EXPECT_EQ(refusal(), path().string() +
+                           " is too short to hold the entity table: it holds 1045667 bytes, and the table ends at "
+                           "byte 1045668. Nothing was saved.");
   EXPECT_EQ(std::filesystem::file_size(path()), static_cast<std::uintmax_t>(kMinimumImageSize - 1));
 }
 

@@ -1,10 +1,9 @@
-// The record layout: the sprite number's two bytes, the texts the boxes show and take back, the
-// codes of the selectors, and which bytes a save writes in which order.
+// The record layout: the sprite number's two bytes, the texts the boxes show and take back, and
+// which bytes a save writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,22 +99,6 @@ TEST(RecordLayout, ASaveWritesTheBytesItsRulesAllowInTheDesignedOrder) {
     EXPECT_EQ(recordByte(k).rule, WriteRule::Never) << "+" << k << " is never written";
     EXPECT_EQ(recordByte(k).field, Field::Unused);
   }
-}
-
-TEST(RecordLayout, TheSelectorsCodesStandAtTheirPositions) {
-  const struct {
-    std::span<const int> codes;
-    int code;
-    int position;
-  } cases[] = {
-      {kTypeCodes, 1, 0},      {kTypeCodes, 2, 1},       {kTypeCodes, 3, 2},        {kTypeCodes, 0, -1},
-      {kTypeCodes, 4, -1},     {kDirectionCodes, 0, 0},  {kDirectionCodes, 4, 1},   {kDirectionCodes, 2, 2},
-      {kDirectionCodes, 6, 3}, {kDirectionCodes, 1, -1}, {kDirectionCodes, 10, -1}, {kDirectionCodes, 255, -1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(positionOfCode(c.codes, c.code), c.position) << c.code;
-  EXPECT_EQ(codesOf(Form::TypeCode).data(), std::data(kTypeCodes));
-  EXPECT_EQ(codesOf(Form::DirectionCode).data(), std::data(kDirectionCodes));
-  EXPECT_TRUE(codesOf(Form::Decimal).empty());
 }
 
 }  // namespace

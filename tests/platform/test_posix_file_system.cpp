@@ -1,4 +1,5 @@
-// The real file system: mount tables, the drives chosen from them, and listings.
+// The real file system: mount tables, the drives chosen from them and the type of the file system
+// that holds a path, listings, and the stamps that a poll compares.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -62,6 +64,32 @@ TEST(DriveMounts, RootComesFirstEvenWhenTheTableLacksIt) {
   EXPECT_EQ(chooseDrives({}, nullptr), (std::vector<std::string>{"/"}));
   EXPECT_EQ(chooseDrives({{"d", "/b", "ext4"}, {"d", "/a", "ext4"}}, [](const std::string&) { return true; }),
             (std::vector<std::string>{"/", "/a", "/b"}));
+}
+
+TEST(DriveMounts, ThePathLiesOnTheLongestMountPointAboveItTheLastOfThoseStacked) {
+  const std::vector<MountEntry> mounts = parseMounts(
+      "overlay / overlay rw 0 0\n"
+      "server:/export /mnt/net nfs4 rw 0 0\n"
+      "sshfs#me@host: /mnt/net/ssh fuse.sshfs rw 0 0\n"
+      "/dev/sdb1 /mnt/netflix ext4 rw 0 0\n"
+      "tmpfs /mnt/stack tmpfs rw 0 0\n"
+      "share /mnt/stack 9p rw 0 0\n"
+      "odd relative ext4 rw 0 0\n");
+  const struct {
+    const char* path;
+    const char* type;
+  } cases[] = {
+      {"/", "overlay"},
+      {"/home/me/game.sfc", "overlay"},
+      {"/mnt/net", "nfs4"},
+      {"/mnt/net/roms/game.sfc", "nfs4"},
+      {"/mnt/net/ssh/game.sfc", "fuse.sshfs"},
+      {"/mnt/netflix/game.sfc", "ext4"},  // by whole components, not /mnt/net
+      {"/mnt/stack/game.sfc", "9p"},      // mounted over the tmpfs
+  };
+  for (const auto& c : cases) EXPECT_EQ(mountTypeOf(mounts, c.path), c.type) << c.path;
+  EXPECT_EQ(mountTypeOf({}, "/game.sfc"), "");
+  EXPECT_EQ(mountTypeOf(parseMounts("odd relative ext4 rw 0 0\n"), "/relative/game.sfc"), "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,6 +169,43 @@ TEST(OpenRomFileSystem, DrivesOfThisMachineAreRootFirstSortedAndReal) {
   EXPECT_NE(std::find(drives.begin(), drives.end(), drive), drives.end());
   EXPECT_EQ(tmp.str().rfind(drive == "/" ? std::string("/") : drive + "/", 0), 0u);
   EXPECT_EQ(fileSystem.currentDirectory(), fs::current_path().string());
+}
+
+TEST(PollStamps, SayWhichFileStandsAtThePathItsLengthAndWhenItWasModified) {
+  PosixFileSystem fileSystem;
+  TempDir tmp;
+  const fs::path path = tmp / "game.sfc";
+  writeFile(path, patternBytes(300));
+  const FileStamp first = fileSystem.stamp(path.string());
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(first.error, 0);
+  EXPECT_EQ(first.device, status.st_dev);
+  EXPECT_EQ(first.inode, status.st_ino);
+  EXPECT_EQ(first.length, 300);
+  EXPECT_EQ(first.modifiedNanoseconds, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec);
+  EXPECT_EQ(fileSystem.stamp(path.string()), first) << "nothing changed";
+
+  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+  const FileStamp touched = fileSystem.stamp(path.string());
+  EXPECT_EQ(touched.modifiedNanoseconds, first.modifiedNanoseconds + 1'000'000'000LL);
+  EXPECT_EQ(touched.inode, first.inode);
+
+  replaceFile(path, patternBytes(300));
+  EXPECT_NE(fileSystem.stamp(path.string()).inode, first.inode) << "another file renamed over it";
+  fs::remove(path);
+  EXPECT_EQ(fileSystem.stamp(path.string()), FileStamp{ENOENT});
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(fileSystem.stamp(path.string()).error, 0) << "a FIFO is stamped, never opened";
+}
+
+TEST(PollStamps, TheFileSystemTypeIsThatOfThePathOrOfTheNearestDirectoryAboveItThatIsThere) {
+  PosixFileSystem fileSystem;
+  TempDir tmp;
+  const std::string type = fileSystem.fileSystemType(tmp.str());
+  EXPECT_FALSE(type.empty());
+  EXPECT_EQ(fileSystem.fileSystemType((tmp / "gone" / "game.sfc").string()), type);
+  EXPECT_EQ(fileSystem.fileSystemType("/proc/self/status"), "proc");
 }
 
 }  // namespace

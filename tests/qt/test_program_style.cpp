@@ -1,17 +1,23 @@
-// The program's look on real widgets: the application's style, the menu bar's extension button
-// that takes its icon only when first shown, and the font in which a window's captions fit.
+// The program's look on real widgets: every drop-down list drops below its box, the menu bar's
+// extension button takes its icon only when first shown, and every caption shows whole in the
+// largest font that lets it.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/program_directory.h"
 #include "editor/main_window.h"
+#include "fixtures.h"
 #include "navigation/go_to_dialog.h"
 #include "qt/control_widgets.h"
 #include "qt/program_style.h"
@@ -24,29 +30,31 @@ using namespace quillmoor::testing;
 
 namespace {
 
-// The font in which the window's captions fit, found the plain way: every size from 8 points
-// down to 6, in half points, measured, the first at which every caption fits (6 if none).
-double largestFittingSize(const Window& window, QFont font) {
-  for (double points = 8.0; points >= 6.0; points -= 0.5) {
-    font.setPointSizeF(points);
-    const QFontMetrics metrics(font);
-    bool fits = true;
-    for (const Control* control : window.controls()) {
-      int room = pixels(control->place().width);
-      QString caption;
-      if (control->kind() == ControlKind::Label) {
-        caption = QString::fromStdString(static_cast<const Label*>(control)->caption());
-      } else if (control->kind() == ControlKind::CommandButton) {
-        caption = QString::fromStdString(static_cast<const CommandButton*>(control)->caption());
-        room -= 8;
-      } else {
-        continue;
-      }
-      fits = fits && metrics.horizontalAdvance(caption) <= room && metrics.height() <= pixels(control->place().height);
-    }
-    if (fits) return points;
+// Whether the widget's caption shows whole in the font: a label's text within the label, a
+// button's within what the style needs around it, at the place the widget has.
+bool showsWhole(const QWidget& widget, const QFont& font) {
+  const QFontMetrics metrics(font);
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    return metrics.horizontalAdvance(label->text()) <= label->contentsRect().width() &&
+           metrics.height() <= label->contentsRect().height();
   }
-  return 6.0;
+  const auto* button = qobject_cast<const QPushButton*>(&widget);
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const QSize text(metrics.horizontalAdvance(button->text()), metrics.height());
+  const QSize needed = button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
+  return needed.width() <= button->width() && text.height() <= button->contentsRect().height();
+}
+
+// The window's labels and buttons, each with a caption.
+std::vector<QWidget*> captioned(QWidget& window) {
+  std::vector<QWidget*> widgets;
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) widgets.push_back(label);
+  }
+  for (QPushButton* button : window.findChildren<QPushButton*>()) widgets.push_back(button);
+  return widgets;
 }
 
 QImage pixels16(const QIcon& icon) {
@@ -59,21 +67,30 @@ class ProgramStyleTests : public QObject {
   Q_OBJECT
 
  private slots:
-  void everyComboBoxListDropsBelow();
+  void everyComboBoxListDropsBelowIt();
   void theMenuBarExtensionTakesTheStylesIconWhenFirstShown();
   void theFittingFontIsTheLargestSizeAtWhichEveryCaptionFits_data();
   void theFittingFontIsTheLargestSizeAtWhichEveryCaptionFits();
 };
 
-void ProgramStyleTests::everyComboBoxListDropsBelow() {
+void ProgramStyleTests::everyComboBoxListDropsBelowIt() {
   RunningEditor editor(runningProgramDirectory());
-  QVERIFY(dynamic_cast<ProgramStyle*>(QApplication::style()) != nullptr);
-  // Made once: a second editor keeps the style, and so do its widgets.
-  QStyle* style = QApplication::style();
-  RunningEditor second(runningProgramDirectory());
-  QCOMPARE(QApplication::style(), style);
-  QComboBox plain;
-  QCOMPARE(plain.style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, &plain), 0);
+  const TempDir dir;
+  writeFile(dir / "game.sfc", makeImage());
+  editor.program.loadImage(dir.str(), "game.sfc");  // 1582 records in the record selector
+  QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+  const QList<QComboBox*> combos = editor.main().findChildren<QComboBox*>();
+  QCOMPARE(combos.size(), 3);
+  for (QComboBox* combo : combos) {
+    const QString name = combo->objectName();
+    combo->showPopup();
+    QWidget* list = combo->view()->window();
+    QTRY_VERIFY2(list->isVisible(), qPrintable(name));
+    const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    QVERIFY2(list->geometry().top() >= box.bottom(), qPrintable(name + QStringLiteral(": the list covers its box")));
+    QVERIFY2(list->height() < 12 * combo->height(), qPrintable(name + QStringLiteral(": a few entries at a time")));
+    combo->hidePopup();
+  }
 }
 
 void ProgramStyleTests::theMenuBarExtensionTakesTheStylesIconWhenFirstShown() {
@@ -113,16 +130,32 @@ void ProgramStyleTests::theFittingFontIsTheLargestSizeAtWhichEveryCaptionFits_da
 
 void ProgramStyleTests::theFittingFontIsTheLargestSizeAtWhichEveryCaptionFits() {
   QFETCH(QFont, base);
-  const MainWindow main;
-  const GoToDialog goTo;
-  for (const Window* window : {static_cast<const Window*>(&main), static_cast<const Window*>(&goTo)}) {
-    const QFont fitted = fittingFont(*window, base);
-    QCOMPARE(fitted.pointSizeF(), largestFittingSize(*window, base));
-    QCOMPARE(fitted.family(), base.family());
-    QCOMPARE(fitted.weight(), base.weight());
-    // Asked again, for a window made again, the same font.
-    QCOMPARE(fittingFont(*window, base), fitted);
+  const QFont before = QApplication::font();
+  QApplication::setFont(base);
+  {
+    RunningEditor editor(runningProgramDirectory());
+    editor.program.showGoToDialog();
+    for (QWidget* window : {&editor.main(), editor.binding.dialogView(*editor.program.goToDialog())}) {
+      const std::vector<QWidget*> widgets = captioned(*window);
+      QVERIFY(!widgets.empty());
+      const QFont font = widgets.front()->font();
+      QCOMPARE(font.family(), base.family());
+      QCOMPARE(font.weight(), base.weight());
+      QVERIFY(font.pointSizeF() >= 6.0 && font.pointSizeF() <= 8.0);
+      bool allWhole = true;
+      bool allWholeLarger = true;
+      QFont larger = font;
+      larger.setPointSizeF(font.pointSizeF() + 0.5);
+      for (const QWidget* widget : widgets) {
+        QCOMPARE(widget->font(), font);
+        allWhole = allWhole && showsWhole(*widget, font);
+        allWholeLarger = allWholeLarger && showsWhole(*widget, larger);
+      }
+      QVERIFY2(allWhole || font.pointSizeF() == 6.0, "every caption shows whole, unless none fits even at 6 points");
+      QVERIFY2(font.pointSizeF() == 8.0 || !allWholeLarger, "half a point more would cut a caption");
+    }
   }
+  QApplication::setFont(before);
 }
 
 QTEST_MAIN(ProgramStyleTests)

@@ -18,7 +18,11 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "app/command_line.h"
 #include "app/program_directory.h"
@@ -220,8 +224,38 @@ void WindowTests::aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget() 
   QCOMPARE(text1->cursorPosition(), 4);  // the end: after both units of the face
 }
 
-// The real watcher: a change in place and a file renamed over the image, three times in a row,
-// each show in the window without a pick; the image's path and directory stay watched.
+namespace {
+
+// Another program rewrites the file while the event loop runs: opened with truncation, then
+// `chunk` bytes a write, the loop's events handled after each call.
+void rewriteInChunks(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::size_t chunk) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  QVERIFY(fd >= 0);
+  for (std::size_t offset = 0; offset < bytes.size(); offset += chunk) {
+    QTest::qWait(1);
+    const std::size_t size = std::min(chunk, bytes.size() - offset);
+    QCOMPARE(::pwrite(fd, bytes.data() + offset, size, static_cast<off_t>(offset)), static_cast<ssize_t>(size));
+  }
+  ::close(fd);
+}
+
+// The watches that the process's inotify instances hold.
+int kernelWatches() {
+  int watches = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() != "anon_inode:inotify") continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    for (std::string line; std::getline(info, line);) watches += line.rfind("inotify wd:", 0) == 0 ? 1 : 0;
+  }
+  return watches;
+}
+
+}  // namespace
+
+// The real watcher: a rewrite in 64 KiB chunks after a truncation, and a file renamed over the
+// image, three times in a row, each show in the window without a pick and without a box; the
+// image's path and directory stay watched, once each.
 void WindowTests::aChangeOnDiskShowsInTheWindowAgainAndAgain() {
   TempDir dir;
   const std::filesystem::path path = dir / "game.sfc";
@@ -231,22 +265,32 @@ void WindowTests::aChangeOnDiskShowsInTheWindowAgainAndAgain() {
   editor.program.loadImage(dir.str(), "game.sfc");
   auto* text5 = editor.mainChild<QLineEdit>("Text5");
   const auto move = static_cast<std::size_t>(recordOffset(0) + 4);
+  const MessageBoxCounter boxes;
 
-  writeInPlace(path, move, {77});
+  image[move] = 77;
+  rewriteInChunks(path, image, 65536);
   QTRY_COMPARE(text5->text(), QStringLiteral("77"));
   for (int replacement = 1; replacement <= 3; ++replacement) {
     image[move] = static_cast<std::uint8_t>(replacement);
     replaceFile(path, image);
     QTRY_COMPARE(text5->text(), QString::number(replacement));
-    QTRY_VERIFY(editor.binding.imageWatch().watched().contains(toQString(path.string())));
   }
-  QVERIFY(editor.binding.imageWatch().watched().contains(toQString(dir.str())));
+  // Past any wait that a false alarm would take.
+  QTest::qWait(static_cast<int>((ImageFollower::kSettle + ImageFollower::kTroubleGrace).count()) + 100);
+  QCOMPARE(boxes.texts(), QStringList());
+  QCOMPARE(editor.binding.imageWatch().watched(), (QStringList{toQString(path.string()), toQString(dir.str())}));
+  QCOMPARE(kernelWatches(), 2);
+  QVERIFY(!editor.program.follower.polling());
+
   QVERIFY(editor.program.mainWindow.saveButton.enabled());
   text5->selectAll();
   QTest::keyClicks(text5, "99");
   QTest::mouseClick(editor.mainChild<QPushButton>("Command2"), Qt::LeftButton);
   image[move] = 99;
   QVERIFY(readFile(path) == image);  // the save went to the file renamed in last, with no question
+  QTest::qWait(static_cast<int>(ImageFollower::kSettle.count()) + 100);
+  QCOMPARE(boxes.texts(), QStringList());  // nor does its own write set the follower off
+  QCOMPARE(text5->text(), QStringLiteral("99"));
 }
 
 void WindowTests::wholeSessionThroughTheDialogs() {

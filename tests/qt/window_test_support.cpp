@@ -30,6 +30,17 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QStringList* texts
   timer->start();
 }
 
+MessageBoxCounter::MessageBoxCounter() {
+  m_timer.setInterval(5);
+  QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      m_texts.append(box->text());
+      box->reject();
+    }
+  });
+  m_timer.start();
+}
+
 bool activate(QWidget& window) {
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);

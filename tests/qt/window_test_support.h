@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 
@@ -14,6 +15,18 @@ struct RunningEditor;
 
 // Presses `button` on the next message box to come up, and records its text in `texts`.
 void answerNextMessageBox(QMessageBox::StandardButton button, QStringList* texts = nullptr);
+
+// While it lives, every message box that comes up is recorded and closed with Esc, as soon as
+// the event loop runs inside it.
+class MessageBoxCounter {
+ public:
+  MessageBoxCounter();
+  const QStringList& texts() const { return m_texts; }
+
+ private:
+  QTimer m_timer;
+  QStringList m_texts;
+};
 
 // Makes the window the active one and waits until it is; shortcuts reach only the active window.
 bool activate(QWidget& window);

@@ -28,10 +28,14 @@ MessageAnswer WatchedMessages::show(const MessageRequest& request) {
 }
 
 EditorHarness::EditorHarness(const std::optional<std::string>& names)
-    : program(messages, fileSystem, random, programDir.string()),
+    : program(messages, fileSystem, random, programDir.string(), &faults),
       window(program.mainWindow),
       m_descriptorsAtStart(openDescriptors()) {
   if (names) writeText(namesPath(), *names);
+  program.follower.attach(clock, [this](const std::string& path) {
+    watched.push_back(path);
+    return kernelWatch;
+  });
 }
 
 std::size_t EditorHarness::filesOpen() const { return openDescriptors().size() - m_descriptorsAtStart.size(); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "fake_clock.h"
 #include "fixtures.h"
 #include "navigation/random_pick.h"
 #include "platform/posix_file_system.h"
@@ -38,17 +39,33 @@ class WatchedMessages : public ScriptedMessages {
   std::function<void(const MessageRequest&)> onShow;
 };
 
-// A program in EditorFiles: the names file in its directory, images in the image directory.
+// The real file system, on which a test may say what type of file system holds every path.
+class TypedFileSystem : public PosixFileSystem {
+ public:
+  std::string fileSystemType(const std::string& path) override {
+    return type ? *type : PosixFileSystem::fileSystemType(path);
+  }
+  std::optional<std::string> type;
+};
+
+// A program in EditorFiles: the names file in its directory, images in the image directory. Its
+// follower times its waits by a fake clock and records each path it asks to watch.
 class EditorHarness : public EditorFiles {
  public:
   // names: the text of the names file; nothing leaves the file out.
   explicit EditorHarness(const std::optional<std::string>& names = namesText(928));
 
   WatchedMessages messages;
-  PosixFileSystem fileSystem;
+  TypedFileSystem fileSystem;
   QueuedRandom random;
+  // Asked before each call of a save's file: through it a test watches the writes and fails or
+  // interrupts any call. Empty: none.
+  FileFaults faults;
+  FakeClock clock;
   Program program;
   MainWindow& window;
+  std::vector<std::string> watched;  // every path the follower asked to watch, in order
+  bool kernelWatch = true;           // what the watch answers: whether the kernel's watch was had
 
   // Writes the image under romDir and loads it through the program's loadImage.
   void loadImage(const std::vector<std::uint8_t>& image, const std::string& name = "game.sfc");

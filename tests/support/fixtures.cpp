@@ -75,6 +75,10 @@ RecordBytes recordOf(const std::vector<std::uint8_t>& image, int record) {
   return bytes;
 }
 
+std::vector<std::uint8_t> tableOf(const std::vector<std::uint8_t>& image) {
+  return {image.begin() + kTableOffset, image.begin() + kTableOffset + kTableBytes};
+}
+
 std::vector<std::uint8_t> patternBytes(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);

@@ -66,6 +66,8 @@ RecordBytes makeRecord(int type, int sprite, int direction, int move, int flag1,
 std::vector<std::uint8_t> makeImage(std::int64_t trailer = 64);
 void setRecord(std::vector<std::uint8_t>& image, int record, const RecordBytes& bytes);
 RecordBytes recordOf(const std::vector<std::uint8_t>& image, int record);
+// The image's table: its kTableBytes bytes from kTableOffset on.
+std::vector<std::uint8_t> tableOf(const std::vector<std::uint8_t>& image);
 
 // size bytes of a pattern in which no two neighbours are equal.
 std::vector<std::uint8_t> patternBytes(std::size_t size);

@@ -23,6 +23,8 @@ class ScriptedFileSystem : public FileSystem {
   std::vector<std::string> drives() override { return driveList; }
   std::string currentDirectory() override { return cwd; }
   std::error_code list(const std::string& path, DirectoryListing& listing) override;
+  FileStamp stamp(const std::string& path) override { return m_real.stamp(path); }
+  std::string fileSystemType(const std::string& path) override { return m_real.fileSystemType(path); }
 
  private:
   PosixFileSystem m_real;

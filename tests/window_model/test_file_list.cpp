@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "list_fixtures.h"
-#include "window_model/directory_error.h"
 #include "window_model/file_list.h"
+#include "window_model/file_patterns.h"
 
 namespace quillmoor::testing {
 namespace {
@@ -16,13 +16,18 @@ namespace fs = std::filesystem;
 
 class FileListTest : public ListsTest {
  protected:
-  FileList list{"File1", {}, fileSystem, "*.smc;*.fig;*.sfc"};
+  // The list shows the directory as the directory list reads it.
+  void showDirectory(const std::string& path) {
+    const std::string directory = normalizeDirectory(list.directory(), path);
+    list.showFiles(directory, listDirectory(fileSystem, directory).files);
+  }
+  FileList list{"File1", {}, "*.smc;*.fig;*.sfc"};
 };
 
 TEST_F(FileListTest, ShowsOnlyVisibleMatchingFilesAlphabetically) {
   makeFiles(tmp.path(), {"game.smc", "GAME2.SFC", "demo.fig", "notes.txt", "game.smc.bak", ".x.smc"});
   fs::create_directory(tmp / "folder.smc");
-  list.setDirectory(tmp.str());
+  showDirectory(tmp.str());
   EXPECT_EQ(list.files(), (std::vector<std::string>{"demo.fig", "game.smc", "GAME2.SFC"}));
   EXPECT_EQ(list.directory(), tmp.str());
   EXPECT_EQ(list.pattern(), "*.smc;*.fig;*.sfc");
@@ -34,25 +39,25 @@ TEST_F(FileListTest, SetFileNameMovesTheListAndClearsTheSelection) {
   fs::create_directory(tmp / "other");
   makeFiles(tmp.path(), {"a.smc", "b.smc"});
   makeFiles(tmp / "other", {"c.fig", "d.txt"});
-  list.setDirectory(tmp.str());
+  showDirectory(tmp.str());
   list.userSelect(1);
   ASSERT_EQ(list.fileName(), "b.smc");
 
   std::vector<Property> told;
   list.setObserver([&told](Property property) { told.push_back(property); });
-  list.setDirectory((tmp / "other").string() + "/");
+  showDirectory((tmp / "other").string() + "/");
   EXPECT_EQ(list.directory(), (tmp / "other").string());
   EXPECT_EQ(list.files(), std::vector<std::string>{"c.fig"});
   EXPECT_EQ(list.selected(), -1);
   EXPECT_EQ(told, std::vector<Property>{Property::Entries});
 
   list.userSelect(0);
-  list.setDirectory(list.directory());  // the same directory again still clears the selection
+  showDirectory(list.directory());  // the same directory again still clears the selection
   EXPECT_EQ(list.selected(), -1);
 }
 
 TEST_F(FileListTest, ShowsTheMatchingFilesOfAListingAlreadyReadWithoutReadingAgain) {
-  list.setDirectory(tmp.str());
+  showDirectory(tmp.str());
   list.userSelect(-1);
   fileSystem.listed.clear();
   std::vector<Property> told;
@@ -96,35 +101,9 @@ TEST_F(FileListTest, ReadAgainItKeepsTheSelectedFileWhileItIsThereAndTellsOnlyOf
   EXPECT_EQ(list.directory(), tmp.str());
 }
 
-TEST_F(FileListTest, ADirectoryThatCannotBeListedThrowsAndChangesNothing) {
-  makeFiles(tmp.path(), {"a.smc"});
-  list.setDirectory(tmp.str());
-  list.userSelect(0);
-  const std::string locked = (tmp / "locked").string();
-  fs::create_directory(locked);
-  fileSystem.failures[locked] = errorOf(std::errc::permission_denied);
-  bool told = false;
-  list.setObserver([&told](Property) { told = true; });
-
-  try {
-    list.setDirectory(locked);
-    FAIL() << "no DirectoryError";
-  } catch (const DirectoryError& error) {
-    EXPECT_EQ(error.path(), locked);
-    EXPECT_EQ(error.reason(), errorOf(std::errc::permission_denied));
-    const std::string text = error.what();
-    EXPECT_NE(text.find(locked), std::string::npos) << text;
-    EXPECT_NE(text.find(errorOf(std::errc::permission_denied).message()), std::string::npos) << text;
-  }
-  EXPECT_EQ(list.directory(), tmp.str());
-  EXPECT_EQ(list.files(), std::vector<std::string>{"a.smc"});
-  EXPECT_EQ(list.fileName(), "a.smc");
-  EXPECT_FALSE(told);
-}
-
 TEST_F(FileListTest, ClicksSelectAndADoubleClickAlsoRunsItsHandling) {
   makeFiles(tmp.path(), {"a.smc", "b.smc"});
-  list.setDirectory(tmp.str());
+  showDirectory(tmp.str());
   std::vector<std::string> atDoubleClick;
   list.onDblClick = [&] { atDoubleClick.push_back(list.fileName()); };
 

@@ -1,0 +1,46 @@
+#include "platform/ending_signals.h"
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace quillmoor {
+
+namespace {
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+}  // namespace
+
+void blockEndingSignals() {
+  const sigset_t set = endingSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void unblockEndingSignals() {
+  const sigset_t set = endingSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+EndingSignalQueue::EndingSignalQueue() {
+  const sigset_t set = endingSignals();
+  m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+EndingSignalQueue::~EndingSignalQueue() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+int EndingSignalQueue::take() {
+  if (m_fd < 0) return 0;
+  // The descriptor never waits, so no signal interrupts the read.
+  signalfd_siginfo info{};
+  const ssize_t got = ::read(m_fd, &info, sizeof info);
+  return got == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
+}
+
+}  // namespace quillmoor

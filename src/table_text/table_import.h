@@ -1,0 +1,50 @@
+// Reading a table as text back: which records a CSV of the export's columns changes, and how,
+// with every cell checked by the rules of the window's save before anything is written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table_text/record_write.h"
+
+namespace quillmoor {
+
+// A cell that cannot be imported: its line and its column (the cell's number in its row), both
+// from 1, and why.
+struct CellError {
+  int line;
+  int column;
+  std::string message;
+  bool operator==(const CellError&) const = default;
+};
+
+struct ImportPlan {
+  std::vector<CellError> errors;    // in the order of the file: line, then column
+  std::vector<RecordWrite> writes;  // the records that change, by position; none when any error
+};
+
+// What the CSV text does to the table (its kTableBytes bytes as read from the image).
+//
+// The first row names the columns (tableColumns' names, any of them, in any order, each once;
+// Position is needed). Each further row is the record at its Position, 0..1581, one row a record
+// at most; any subset of the records may have rows, and a row may have fewer cells than the
+// header. A cell left out or empty changes nothing; the others are read as the window's save
+// reads its controls: a field's cell by its form (readBack; a sprite number a load would list,
+// -1..926), a selector's by its entry's caption or, for a code without an entry, the record's own
+// code as a number. The Offset must be the record's. The bytes that the window never writes
+// (Byte +6, +9, +13) and Bytes (all 17) say what the record held when the row was made: each must
+// hold what the image holds now, so that a row of another state of the record is refused, never
+// written over it. Sprite Name is for the reader and is not read: the name follows the sprite
+// number.
+//
+// A byte changes only as a save would write it (isWritten): with the safety lock on unless
+// `unlocked`, with the type the row gives the record, so that the item number and the event flag
+// change only in an Item record and the item data never, unless `unlocked`.
+//
+// Every cell that breaks a rule is an error; with any error, no record is written.
+ImportPlan planImport(std::span<const std::uint8_t> table, std::string_view csv, bool unlocked);
+
+}  // namespace quillmoor

@@ -1,0 +1,325 @@
+// export, import and diff as the command line runs them: real files in a temporary directory,
+// the import's write step watched through its seam, every message and status checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "image/table_geometry.h"
+#include "loading/names_file.h"
+#include "table_text/table_commands.h"
+#include "table_text/table_export.h"
+
+namespace quillmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The write step as a test watches it: every call kept; refuses the call numbered `refuseAt`.
+struct WatchedWriter {
+  std::vector<RecordWrite> calls;
+  std::vector<std::string> paths;
+  std::size_t refuseAt = SIZE_MAX;
+  RecordWriter writer() {
+    return [this](const ImportedImage& image, const RecordWrite& write) -> std::optional<std::string> {
+      calls.push_back(write);
+      paths.push_back(image.path);
+      if (calls.size() - 1 == refuseAt) return std::string("the disk is full");
+      return std::nullopt;
+    };
+  }
+};
+
+class TableCommands : public ::testing::Test {
+ protected:
+  TableCommands() {
+    writeFile(image, makeImage());
+    writeText(files.namesPath(), namesText(928));
+  }
+
+  Outcome run(const TableCommand& command, const RecordWriter& writer) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runTableCommand(command, files.namesPath().string(), writer, out, err);
+    return {status, out.str(), err.str()};
+  }
+  Outcome run(const TableCommand& command) { return run(command, watched.writer()); }
+
+  static TableCommand exportOf(const fs::path& path, std::optional<std::string> output = std::nullopt) {
+    return {TableCommand::Kind::Export, path.string(), "", std::move(output), false, false};
+  }
+  static TableCommand importOf(const fs::path& path, const fs::path& file, bool dryRun = false, bool unlocked = false) {
+    return {TableCommand::Kind::Import, path.string(), file.string(), std::nullopt, dryRun, unlocked};
+  }
+  static TableCommand diffOf(const fs::path& a, const fs::path& b) {
+    return {TableCommand::Kind::Diff, a.string(), b.string(), std::nullopt, false, false};
+  }
+
+  std::string expectedCsv() const {
+    const std::vector<std::uint8_t> bytes = readImage(image);
+    const auto names = readNamesFile(files.namesPath().string());
+    return tableAsCsv(std::span(bytes).subspan(kTableOffset, kTableBytes), std::get<std::vector<std::string>>(names));
+  }
+
+  // The image's bytes and modification time now, to show that nothing touched it.
+  struct Untouched {
+    std::vector<std::uint8_t> bytes;
+    fs::file_time_type time;
+  };
+  Untouched untouched() {
+    const fs::file_time_type old = fs::last_write_time(image) - std::chrono::hours(24);
+    fs::last_write_time(image, old);
+    return {readImage(image), old};
+  }
+  void expectUntouched(const Untouched& before) {
+    EXPECT_EQ(readImage(image), before.bytes);
+    EXPECT_EQ(fs::last_write_time(image), before.time);
+  }
+
+  EditorFiles files;
+  fs::path image = files.imagePath();
+  std::string quoted = "'" + image.string() + "'";
+  WatchedWriter watched;
+};
+
+TEST_F(TableCommands, ExportWritesTheTableToStandardOutputOrToTheFile) {
+  const Outcome toOut = run(exportOf(image));
+  EXPECT_EQ(toOut.status, 0);
+  EXPECT_EQ(toOut.err, "");
+  EXPECT_EQ(toOut.out, expectedCsv());
+
+  const fs::path output = files.dir / "table.csv";
+  writeText(output, std::string(400000, 'x'));  // longer than the table's text: cut, then written
+  const Outcome toFile = run(exportOf(image, output.string()));
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(toFile.out + toFile.err, "");
+  const std::vector<std::uint8_t> written = readImage(output);
+  EXPECT_EQ(std::string(written.begin(), written.end()), expectedCsv());
+}
+
+TEST_F(TableCommands, ExportNeverWritesOverTheImage) {
+  fs::create_symlink(image, files.dir / "link.sfc");
+  fs::create_hard_link(image, files.dir / "hard.sfc");
+  for (const fs::path& output : {image, files.dir / "link.sfc", files.dir / "hard.sfc"}) {
+    SCOPED_TRACE(output.string());
+    const Untouched before = untouched();
+    const Outcome refused = run(exportOf(image, output.string()));
+    EXPECT_EQ(refused.status, kExitTableTrouble);
+    EXPECT_EQ(refused.err, "quillmoor: '" + output.string() + "' is the image itself; nothing was written.\n");
+    expectUntouched(before);
+  }
+}
+
+TEST_F(TableCommands, ExportThatCannotReadOrWriteSaysWhyAndPrintsNothing) {
+  writeFile(files.imagePath("short.sfc"), std::vector<std::uint8_t>(100, 0));
+  std::vector<std::uint8_t> unlisted = makeImage();
+  setRecord(unlisted, 3, makeRecord(1, 927, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  writeFile(files.imagePath("unlisted.sfc"), unlisted);
+  const std::string dir = files.romDir.string();
+  const struct {
+    const char* edge;
+    TableCommand command;
+    std::string err;
+  } rows[] = {
+      {"no image", exportOf(files.imagePath("gone.sfc")),
+       "quillmoor: '" + dir + "/gone.sfc' cannot be opened for reading: No such file or directory.\n"},
+      {"an image too short", exportOf(files.imagePath("short.sfc")),
+       "quillmoor: '" + dir +
+           "/short.sfc' is too short to hold the entity table: it holds 100 bytes, and the table ends at byte " +
+           std::to_string(kMinimumImageSize) + ".\n"},
+      {"a sprite no line names", exportOf(files.imagePath("unlisted.sfc")),
+       "quillmoor: The record at offset F8BC9 of '" + dir +
+           "/unlisted.sfc' has sprite number 927, outside -1 to 926. Nothing was exported.\n"},
+      {"an output in no directory", exportOf(image, (files.dir / "none" / "t.csv").string()),
+       "quillmoor: '" + (files.dir / "none" / "t.csv").string() +
+           "' cannot be opened for writing: No such file or directory.\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.edge);
+    const Outcome failed = run(row.command);
+    EXPECT_EQ(failed.status, kExitTableTrouble);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, row.err);
+  }
+  fs::remove(files.namesPath());
+  const Outcome noNames = run(exportOf(image));
+  EXPECT_EQ(noNames.status, kExitTableTrouble);
+  EXPECT_EQ(noNames.err, "quillmoor: The sprite-name file " + files.namesPath().string() +
+                             " cannot be read: No such file or directory.\n");
+}
+
+TEST_F(TableCommands, AnUnchangedExportImportedAgainCallsNoWriteAndLeavesTheImageAlone) {
+  const fs::path csv = files.dir / "table.csv";
+  ASSERT_EQ(run(exportOf(image, csv.string())).status, 0);
+  const Untouched before = untouched();
+  for (const bool dryRun : {false, true}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "import");
+    const Outcome again = run(importOf(image, csv, dryRun));
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, (dryRun ? "No record would change in " : "No record changed in ") + quoted + ".\n");
+  }
+  EXPECT_TRUE(watched.calls.empty());
+  expectUntouched(before);
+}
+
+TEST_F(TableCommands, ImportCallsTheWriteStepOnceForEachChangedRecordInTableOrder) {
+  const fs::path csv = files.dir / "edits.csv";
+  writeText(csv, "Position,Move #,Dir?\n900,1,\n3,,Up\n5,5,\n");  // record 3 faces left, 5 has move 5
+  const Outcome imported = run(importOf(image, csv));
+  EXPECT_EQ(imported.status, 0);
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(imported.out, "2 records changed in " + quoted + ".\n");
+  ASSERT_EQ(watched.calls.size(), 2u);
+  EXPECT_EQ(watched.calls[0].record, 3);
+  EXPECT_EQ(watched.calls[0].changed, std::vector<int>{4});
+  EXPECT_EQ(watched.calls[1].record, 900);
+  EXPECT_EQ(watched.calls[1].changed, std::vector<int>{5});
+  EXPECT_EQ(watched.paths, (std::vector<std::string>{image.string(), image.string()}));
+}
+
+TEST_F(TableCommands, ADryRunPrintsWhatWouldChangeFieldByFieldAndWritesNothing) {
+  const fs::path csv = files.dir / "edits.csv";
+  writeText(csv, "Position,Move #,Type,Sprite #\n3,77,Item,\n1581,,,-1\n");
+  const Untouched before = untouched();
+  const Outcome dry = run(importOf(image, csv, true));
+  EXPECT_EQ(dry.status, 0);
+  EXPECT_EQ(dry.err, "");
+  // makeImage: record 3 a Person with move 3; record 1581 sprite 681
+  EXPECT_EQ(dry.out,
+            "Record 3 at offset F8BC9:\n"
+            "  Move #: 3 -> 77\n"
+            "  Type: Person -> Item\n"
+            "Record 1581 at offset FF493:\n"
+            "  Sprite #: 681 -> -1\n"
+            "2 records would change in " +
+                quoted + "; nothing was written (--dry-run).\n");
+  EXPECT_TRUE(watched.calls.empty());
+  expectUntouched(before);
+}
+
+TEST_F(TableCommands, AWriteStepThatRefusesEndsTheImportAndTellsWhatWasWritten) {
+  const fs::path csv = files.dir / "edits.csv";
+  writeText(csv, "Position,Move #\n0,90\n1,90\n2,90\n3,90\n");
+  const struct {
+    std::size_t refuseAt;
+    std::string told;
+  } rows[] = {
+      {0, "the record at offset F8B96 could not be written to " + quoted + ": the disk is full. Nothing was written."},
+      {1, "the record at offset F8BA7 could not be written to " + quoted +
+              ": the disk is full. The 1 record before it was written, at offset F8B96; it and the 2 records after it "
+              "were not."},
+      {2, "the record at offset F8BB8 could not be written to " + quoted +
+              ": the disk is full. The 2 records before it were written, at offsets F8B96, F8BA7; it and the 1 record "
+              "after it were not."},
+      {3, "the record at offset F8BC9 could not be written to " + quoted +
+              ": the disk is full. The 3 records before it were written, at offsets F8B96, F8BA7, F8BB8; it was not."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.refuseAt);
+    watched = WatchedWriter{};
+    watched.refuseAt = row.refuseAt;
+    const Outcome refused = run(importOf(image, csv));
+    EXPECT_EQ(refused.status, kExitTableTrouble);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "quillmoor: " + row.told + "\n");
+    EXPECT_EQ(watched.calls.size(), row.refuseAt + 1) << "no call after the refusal";
+  }
+}
+
+TEST_F(TableCommands, TheWriteStepIsNotBuiltYetAndRefusesWritingNothing) {
+  const fs::path csv = files.dir / "edits.csv";
+  writeText(csv, "Position,Move #\n0,90\n");
+  const Untouched before = untouched();
+  const Outcome refused = run(importOf(image, csv), writeImportedRecord);
+  EXPECT_EQ(refused.status, kExitTableTrouble);
+  EXPECT_EQ(refused.err, "quillmoor: the record at offset F8B96 could not be written to " + quoted +
+                             ": writing records into an image is not built yet. Nothing was written.\n");
+  expectUntouched(before);
+}
+
+TEST_F(TableCommands, BadCellsAreToldAsFileLineColumnAndNothingIsWritten) {
+  const fs::path csv = files.dir / "bad\x1B[2Jcells.csv";  // a name that would clear the terminal
+  writeText(csv, "Position,Move #,Item #\n0,256,\n1,1,\n2,,5\n");
+  const Untouched before = untouched();
+  const Outcome bad = run(importOf(image, csv));
+  EXPECT_EQ(bad.status, kExitTableTrouble);
+  EXPECT_EQ(bad.out, "");
+  const std::string shown = files.dir.str() + "/bad\\x1B[2Jcells.csv";
+  EXPECT_EQ(bad.err, shown + ":2:2: Move # takes a whole number from 0 to 255, not '256'\n" + shown +
+                         ":4:3: Item # changes only in an Item record while the safety lock is on: give --unlocked "
+                         "to change it\n"
+                         "quillmoor: '" +
+                         shown + "' has 2 errors; nothing was written to " + quoted + ".\n");
+  EXPECT_TRUE(watched.calls.empty());
+  expectUntouched(before);
+
+  const Outcome unlocked = run(importOf(image, files.dir / "none.csv", false, true));
+  EXPECT_EQ(unlocked.status, kExitTableTrouble);
+  EXPECT_EQ(unlocked.err,
+            "quillmoor: '" + (files.dir / "none.csv").string() + "' cannot be read: No such file or directory.\n");
+}
+
+TEST_F(TableCommands, DiffExitsWithZeroForTheSameTablesOneWhenTheyDifferAndTwoOnTrouble) {
+  std::vector<std::uint8_t> otherBytes = makeImage();
+  otherBytes[static_cast<std::size_t>(recordOffset(2)) + 4] = 0x80;  // record 2's move
+  otherBytes[0] ^= 0xFF;                                             // outside the table
+  const fs::path other = files.imagePath("other.sfc");
+  writeFile(other, otherBytes);
+  const fs::path copy = files.imagePath("copy.sfc");
+  std::vector<std::uint8_t> copyBytes = makeImage();
+  copyBytes.back() ^= 0xFF;  // differs only outside the table
+  writeFile(copy, copyBytes);
+  writeFile(files.imagePath("short.sfc"), std::vector<std::uint8_t>(100, 0));
+  const std::string dir = files.romDir.string();
+  const struct {
+    const char* edge;
+    fs::path a;
+    fs::path b;
+    int status;
+    std::string out;
+    std::string err;
+  } rows[] = {
+      {"the same file", image, image, 0, "", ""},
+      {"the same table", image, copy, 0, "", ""},
+      {"a record differs", image, other, kExitTablesDiffer, "Record 2 at offset F8BB8:\n  Move #: 2 -> 128\n", ""},
+      {"B missing", image, files.imagePath("gone.sfc"), kExitDiffTrouble, "",
+       "quillmoor: '" + dir + "/gone.sfc' cannot be opened for reading: No such file or directory.\n"},
+      {"A too short", files.imagePath("short.sfc"), image, kExitDiffTrouble, "",
+       "quillmoor: '" + dir +
+           "/short.sfc' is too short to hold the entity table: it holds 100 bytes, and the table ends at byte " +
+           std::to_string(kMinimumImageSize) + ".\n"},
+      {"A a directory", files.romDir, image, kExitDiffTrouble, "",
+       "quillmoor: '" + dir + "' cannot be opened for reading: Is a directory.\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.edge);
+    const Outcome diff = run(diffOf(row.a, row.b));
+    EXPECT_EQ(diff.status, row.status);
+    EXPECT_EQ(diff.out, row.out);
+    EXPECT_EQ(diff.err, row.err);
+  }
+  EXPECT_EQ(kExitTablesDiffer, 1);
+  EXPECT_EQ(kExitDiffTrouble, 2);
+}
+
+TEST_F(TableCommands, FileNamesInMessagesHaveTheirControlCharactersEscaped) {
+  const fs::path odd = files.romDir / "two\nlines\x1B]0;title\x07.sfc";
+  const Outcome missing = run(exportOf(odd));
+  EXPECT_EQ(missing.err, "quillmoor: '" + files.romDir.string() +
+                             "/two\\nlines\\x1B]0;title\\x07.sfc' cannot be opened for reading: No such file or "
+                             "directory.\n");
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << "one line";
+}
+
+}  // namespace
+}  // namespace quillmoor::testing
