@@ -294,6 +294,7 @@ class AccessibilityTests : public QObject {
   void theOpenRomListsReadTheSelectedRowOrThatNoneIs();
   void aSelectorsEntriesAreItsOneChildTheCurrentFocused();
   void aRecordShownTellsAReaderOnlyWhatChanged();
+  void aTextBoxTakingTheFocusIsToldBeforeItsSelection();
   void aSaveAPickAndALoadAreAnnouncedWithNothingShown();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
@@ -485,6 +486,29 @@ void AccessibilityTests::aRecordShownTellsAReaderOnlyWhatChanged() {
   if (QTest::currentTestFailed()) return;
   down(2);  // nothing but the selector changes: no text is told at all
   QCOMPARE(ReaderEvents::heard().filter(QRegularExpression(" Text[A-Za-z]+$")), QStringList());
+}
+
+void AccessibilityTests::aTextBoxTakingTheFocusIsToldBeforeItsSelection() {
+  // A reader told of the selection first reads the text as selected, then again with the box.
+  LoadedEditor loaded;
+  QVERIFY(activate(loaded.main()));
+  auto* box = loaded.main().findChild<QLineEdit*>("Text2");
+  const struct {
+    const char* key;
+    const char* from;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{"Tab", "Text1", Qt::NoModifier}, {"Shift+Tab", "Text3", Qt::ShiftModifier}};
+  for (const auto& key : keys) {
+    auto* from = loaded.main().findChild<QWidget*>(key.from);
+    from->setFocus(Qt::OtherFocusReason);
+    ReaderEvents reader;
+    QTest::keyClick(from, Qt::Key_Tab, key.modifiers);
+    QApplication::processEvents();
+    QVERIFY2(box->hasFocus(), key.key);
+    QCOMPARE(QString(key.key) + ": " + ReaderEvents::of("Text2").join(", "),
+             QString(key.key) + ": Focus, TextSelectionChanged");
+    QCOMPARE(box->selectedText(), box->text());  // selected whole, as the keyboard selects it
+  }
 }
 
 void AccessibilityTests::aSaveAPickAndALoadAreAnnouncedWithNothingShown() {
