@@ -481,6 +481,9 @@ void AccessibilityTests::aRecordShownTellsAReaderOnlyWhatChanged() {
     // The record shown is the one entry a reader is told of.
     const QString entry = "entry " + toQString(names[static_cast<std::size_t>(to)]) + " Focus";
     QCOMPARE(ReaderEvents::of("Combo1").filter(" Focus"), QStringList{entry});
+    // The other drop-down lists, whose entries change with the record, are read when the user
+    // comes to them.
+    QCOMPARE(ReaderEvents::of("Combo2") + ReaderEvents::of("Combo3"), QStringList());
   };
   down(1);
   if (QTest::currentTestFailed()) return;
