@@ -63,8 +63,7 @@ QStringList related(QAccessibleInterface* iface, QAccessible::Relation relation)
 QStringList nonEmpty(const char* name) { return *name == '\0' ? QStringList{} : QStringList{QString::fromUtf8(name)}; }
 
 // An editor with demo.sfc loaded from its working directory, record 0 shown: of the given
-// type, with the safety lock on or off.
-// Records after the first can be given too.
+// type, with the safety lock on or off, and the records after it as given (`after`).
 struct LoadedEditor {
   explicit LoadedEditor(int type = kItem, bool lockOn = true, std::span<const RecordBytes> after = {}) {
     std::vector<std::uint8_t> image = makeImage();
