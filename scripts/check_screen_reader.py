@@ -13,7 +13,9 @@ bus; the walk starts the program with demo.sfc (quillmoor_make_demo_image):
 Orca writes its log only when it ends, so the walk and the reading are two runs: the walk
 notes the time of each step, and each utterance in the log belongs to the step whose time it
 follows (so a walk must not run over midnight). Steps wait for Orca a fixed while; nothing
-here needs to know Orca's inner workings.
+here needs to know Orca's inner workings. The walk also notes the time of each line the program
+writes on its error output: while the user moves through the records at speed, a key event that
+the accessibility bus left unanswered ("NoReply") is a reader that fell behind.
 """
 import datetime
 import json
@@ -21,6 +23,7 @@ import os
 import re
 import subprocess
 import sys
+import threading
 import time
 
 # Seconds given to Orca after each key (it answers in well under a tenth of a second).
@@ -30,6 +33,10 @@ SETTLE = 0.9
 # pointer byte +12 C4, move 0, item 75, event flag 2E 56, facing up; record 3 after it shows
 # sprite 110 ("Young woman (sitting)"). The demo-image tool writes the same image every time.
 RECORD_2 = "F8BB8"
+# Record 42, from which the walk moves down 20 records at speed: records 42 to 62 all have valid
+# codes, so no message box stops the moving. Record 42 shows sprite "Toddler (sleeping)",
+# record 62, the 63rd of the 1582 entries, "Sea serpent".
+RECORD_42 = "F8E60"
 
 
 def now():
@@ -83,6 +90,32 @@ def typed(text):
     return lambda: xdotool("type", "--delay", "120", text)
 
 
+def go_to(offset):
+    """Tools, GoTo shown again, where GO TO IT! still has the focus: Shift+Tab to the offset,
+    which selects it, the offset typed over it and GO TO IT! pressed; then back in the main
+    window."""
+    def press():
+        key("ctrl+g")()
+        time.sleep(SETTLE)
+        key("shift+Tab")()
+        time.sleep(0.3)
+        typed(offset.lower())()
+        time.sleep(0.3)
+        key("Tab", "space")()
+        time.sleep(SETTLE)
+        focus("Quillmoor")
+    return press
+
+
+def at_speed(name, count, seconds):
+    """`count` presses of the key, evenly over `seconds`, as a user moves through a list."""
+    def press():
+        for _ in range(count):
+            xdotool("key", "--clearmodifiers", name)
+            time.sleep(seconds / count)
+    return press
+
+
 def drive_of(path):
     """The mount point that holds path: the drive the Open ROM dialog starts on there."""
     path = os.path.realpath(path)
@@ -93,8 +126,10 @@ def drive_of(path):
 
 # What Orca says with its default settings; the phrases a step expects, each found among the
 # step's utterances joined by spaces. Where Orca reads Where Am I (KP_Enter), it reads the
-# focused control again.
-#   (what the step does, its action, [expected phrases])
+# focused control again. A step may also expect more of what it hears (`heard`): the phrase its
+# last utterance holds ("last"), the most seconds before the first ("within"), and no key event
+# left unanswered on the program's error output ("answered").
+#   (what the step does, its action, [expected phrases], optionally {heard})
 def steps():
     return [
         ("Sprite # read again (Where Am I)", key("KP_Enter"), ["Sprite # text. -1."]),
@@ -108,49 +143,67 @@ def steps():
         ("Tab to the first text pointer byte", key("Tab"), ["Text Pointer, byte +12 text. C4 selected."]),
         ("Tab to the move number", key("Tab", "Tab", "Tab"), ["Move # text. 0 selected."]),
         ("Tab to Save it!", key("Tab"), ["Save it! push button."]),
-        ("Tab to the record selector", key("Tab"), ["Sprite Name combo box. Lever (down)"]),
+        # The button keeps the focus; the save is announced.
+        ("Save it! pressed", key("space"), ["Saved the record at offset " + RECORD_2 + "."]),
+        ("Tab to the record selector", key("Tab"), ["Sprite Name combo box collapsed Lever (down)"]),
         ("Down in the record selector", key("Down"), ["Young woman (sitting)"]),
         ("Up in the record selector", key("Up"), ["Lever (down)"]),
+        ("GoTo record 42, back in the record selector", go_to(RECORD_42),
+         ["Sprite Name combo box collapsed Toddler (sleeping)"]),
+        # Orca keeps up: each record heard, the last the one shown, and every key answered.
+        ("20 records down in four seconds", at_speed("Down", 20, 4.0), ["Sea serpent."],
+         {"last": "Sea serpent.", "answered": True}),
+        ("the record selector read again (Where Am I)", key("KP_Enter"), ["Sea serpent.", "63 of 1582."],
+         {"within": 0.3}),
+        ("GoTo record 2 again", go_to(RECORD_2), ["Sprite Name combo box collapsed Lever (down)"]),
         ("Tab to Item #", key("Tab"), ["Item # text. 75 selected."]),
-        ("Tab to the type selector", key("Tab"), ["Type combo box. Item."]),
+        ("Tab to the type selector", key("Tab"), ["Type combo box collapsed Item."]),
         ("Down in the type selector", key("Down"), ["Object."]),
         ("Up in the type selector", key("Up"), ["Item."]),
         ("Tab to the first event flag byte", key("Tab"), ["Event Flag, byte +7 text. 2E selected."]),
         ("Tab to the second event flag byte", key("Tab"), ["Event Flag, byte +8 text. 56 selected."]),
-        ("Tab to the direction selector", key("Tab"), ["Dir? combo box. Up."]),
+        ("Tab to the direction selector", key("Tab"), ["Dir? combo box collapsed Up."]),
         ("Tab to Random Offset", key("Tab"), ["Random Offset push button.", "Picks a random offset."]),
         # Orca presents a change of the check mark only on the item it is on, and Qt 6.4 has no
         # other way to announce it: Ctrl+L is silent, the menu tells the lock's state.
         ("Safety Lock off (Ctrl+L)", key("ctrl+l"), []),
         ("Safety Lock on (Ctrl+L)", key("ctrl+l"), []),
-        ("Tools, down to Safety Lock?", alt_menu("Right", "Down", "Down"), ["Safety Lock? checked."]),
+        ("Tools, down to Safety Lock?", alt_menu("Right", "Down", "Down"), ["Safety Lock? check box checked."]),
         ("Safety Lock? chosen (Return)", key("Return"), []),
-        # Qt 6.4 does not tell that the item can be checked, so Orca says nothing of it unchecked.
-        ("Tools, down to Safety Lock? again", alt_menu("Right", "Down", "Down"), ["Safety Lock?"]),
+        ("Tools, down to Safety Lock? again", alt_menu("Right", "Down", "Down"), ["Safety Lock? check box not checked."]),
         ("Safety Lock? chosen again (Return)", key("Return"), []),
         ("File, Load", alt_menu("Down", "Return"), ["Open ROM dialog.", "Files.", "No file selected."]),
         ("Down in the file list", key("Down"), ["demo.sfc"]),
         ("Tab to the directory list", key("Tab"), ["Directories.", os.path.basename(os.getcwd()) + "."]),
-        ("Tab to the drive list", key("Tab"), ["Drives combo box. " + drive_of(os.getcwd())]),
+        ("Tab to the drive list", key("Tab"), ["Drives combo box collapsed " + drive_of(os.getcwd())]),
         ("Tab to OPEN", key("Tab"), ["OPEN push button."]),
     ]
 
 
 def walk(times_file, program, image):
     marks = [{"what": "the program started", "at": now(), "expected": ["Quillmoor frame.", "Sprite # text. -1."]}]
-    quillmoor = subprocess.Popen([program, image], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    quillmoor = subprocess.Popen([program, image], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                 text=True, errors="replace",
                                  env=dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    errors = []
+
+    def note_errors():
+        for line in quillmoor.stderr:
+            errors.append({"at": now(), "line": line.rstrip("\n")})
+    noting = threading.Thread(target=note_errors, daemon=True)
+    noting.start()
     window_id("Quillmoor")
     time.sleep(2 * SETTLE)
-    for what, action, expected in steps():
-        marks.append({"what": what, "at": now(), "expected": expected})
+    for what, action, expected, *heard in steps():
+        marks.append({"what": what, "at": now(), "expected": expected, "heard": heard[0] if heard else {}})
         action()
         time.sleep(SETTLE)
     marks.append({"what": "end", "at": now(), "expected": []})
     quillmoor.terminate()
     quillmoor.wait(10)
+    noting.join(5)
     with open(times_file, "w", encoding="utf-8") as out:
-        json.dump(marks, out, indent=1)
+        json.dump({"steps": marks, "errors": errors}, out, indent=1)
 
 
 UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
@@ -167,20 +220,41 @@ def utterances(log):
     return said
 
 
+def seconds_between(earlier, later):
+    """Seconds from one time of day as Orca's log writes it to a later one."""
+    day = datetime.datetime.strptime
+    return (day(later, "%H:%M:%S.%f") - day(earlier, "%H:%M:%S.%f")).total_seconds()
+
+
 def read(times_file, log):
     with open(times_file, encoding="utf-8") as marks_file:
-        marks = json.load(marks_file)
+        walked = json.load(marks_file)
+    marks = walked["steps"]
     said = utterances(log)
     missing = []
     for step, following in zip(marks, marks[1:]):
-        heard = [text for at, text in said if step["at"] <= at < following["at"]]
+        timed = [(at, text) for at, text in said if step["at"] <= at < following["at"]]
+        heard = [text for at, text in timed]
         spoken = " ".join(heard)
         print("%-48s %s" % (step["what"] + ":", " | ".join(heard) if heard else "(nothing)"))
         for phrase in step["expected"]:
             if phrase not in spoken:
                 missing.append("%s: %r" % (step["what"], phrase))
+        more = step.get("heard", {})
+        if "last" in more and (not heard or more["last"] not in heard[-1]):
+            missing.append("%s: %r last" % (step["what"], more["last"]))
+        if "within" in more:
+            first = seconds_between(step["at"], timed[0][0]) if timed else None
+            print("%-48s %s" % ("", "first heard after %.3f s" % first if timed else ""))
+            if first is None or first > more["within"]:
+                missing.append("%s: anything within %.1f s" % (step["what"], more["within"]))
+        if more.get("answered"):
+            unanswered = [e for e in walked["errors"] if step["at"] <= e["at"] < following["at"] and "NoReply" in e["line"]]
+            print("%-48s %d key events unanswered (NoReply)" % ("", len(unanswered)))
+            if unanswered:
+                missing.append("%s: every key event answered (%d NoReply)" % (step["what"], len(unanswered)))
     if missing:
-        print("check-screen-reader: Orca did not say")
+        print("check-screen-reader: Orca did not say or hear as expected")
         for what in missing:
             print("  " + what)
         return 1

@@ -19,7 +19,8 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
     saveRecord(program.mainWindow, program.image, program.messages(),
                [&program] { return program.loader.loadReplacement(false); });
   });
-  window.randomOffsetButton.onClick = guard([&window, &random] { randomPick(window, random); });
+  window.randomOffsetButton.onClick =
+      guard([&program, &random] { randomPick(program.mainWindow, random, program.messages()); });
   window.loadItem.onClick = guard([&program] { program.showOpenRomDialog(); });
   window.quitItem.onClick = guard([&program] { program.askToQuit(); });
   window.goToItem.onClick = guard([&program] { program.showGoToDialog(); });

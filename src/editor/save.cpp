@@ -133,6 +133,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
       if (outcome.ending == CommitOutcome::Ending::Written) window.savedAs(Record(offset, after));
       if (outcome.ending != CommitOutcome::Ending::Written || outcome.error) {
         messages.tell(toldOfCommit(outcome, offset, image.path()));
+      } else {
+        messages.announce("Saved the " + record() + ".");
       }
       return;
     }

@@ -8,6 +8,7 @@
 #include "image/open_image.h"
 #include "image/record_layout.h"
 #include "loading/names_file.h"
+#include "text/utf8.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor {
@@ -105,6 +106,7 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
   for (Control* control : m_window.editingControls()) control->setEnabled(true);
   m_window.recordSelector.setEntries(std::move(load.entries));
   m_window.recordSelector.setPosition(0);
+  m_messages.announce("Loaded " + escapedName(fileName) + ".");
 }
 
 }  // namespace quillmoor

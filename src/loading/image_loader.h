@@ -46,7 +46,8 @@ class ImageLoader {
   // be used (see readNamesFile), a record's sprite number lies outside -1..926) shows one
   // message naming the cause and the file, and leaves the state, the files and every control as
   // they were. A load that succeeds closes the earlier image, replaces the record selector's
-  // entries (each record's name as listedName gives it), enables the editing controls and shows record 0.
+  // entries (each record's name as listedName gives it), enables the editing controls, shows
+  // record 0 and announces the file loaded ("Loaded game.sfc.").
   void load(const std::string& directory, const std::string& fileName);
 
   // Another file now stands at the loaded image's path: it is loaded in the loaded image's

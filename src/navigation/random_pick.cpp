@@ -5,6 +5,7 @@
 
 #include "editor/main_window.h"
 #include "image/table_geometry.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 
@@ -29,10 +30,16 @@ int randomRecord(double draw) {
   return static_cast<int>(static_cast<std::int64_t>(n) % kRecordCount);
 }
 
-void randomPick(MainWindow& window, RandomSource& random) {
+void randomPick(MainWindow& window, RandomSource& random, MessageBoxes& messages) {
   random.seedFromClock();
   const int record = randomRecord(random.draw());
-  if (record < static_cast<int>(window.recordSelector.entries().size())) window.recordSelector.setPosition(record);
+  const std::vector<std::string>& names = window.recordSelector.entries();
+  if (record >= static_cast<int>(names.size())) return;
+  window.recordSelector.setPosition(record);
+  // A record that cannot be read is not shown, and the user has been told why.
+  if (!window.shownRecord() || window.shownRecord()->offset() != recordOffset(record)) return;
+  const std::string& name = names[static_cast<std::size_t>(record)];
+  messages.announce("Picked the record at offset " + offsetText(record) + (name.empty() ? "" : ": " + name) + ".");
 }
 
 }  // namespace quillmoor

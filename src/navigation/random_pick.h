@@ -6,6 +6,7 @@
 namespace quillmoor {
 
 class MainWindow;
+class MessageBoxes;
 
 // Random numbers in [0, 1), seeded again from the clock before each draw.
 class RandomSource {
@@ -29,7 +30,9 @@ class ClockRandomSource : public RandomSource {
 // even, taken modulo the number of records.
 int randomRecord(double draw);
 
-// The Click of "Random Offset": reseeds, draws and shows the record drawn.
-void randomPick(MainWindow& window, RandomSource& random);
+// The Click of "Random Offset": reseeds, draws and shows the record drawn, and announces it
+// with its offset and name ("Picked the record at offset F8E60: Lever (down)."): the button
+// keeps the focus, and a listener hears nothing else of the new record.
+void randomPick(MainWindow& window, RandomSource& random, MessageBoxes& messages);
 
 }  // namespace quillmoor

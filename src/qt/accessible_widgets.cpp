@@ -5,11 +5,13 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QWidget>
 #include <algorithm>
 #include <map>
 
@@ -154,8 +156,13 @@ class DropDownPart : public QAccessibleInterface {
   QPointer<QComboBox> m_combo;
 };
 
-// One entry of a drop-down list: a list item named by the entry's text, in the list of the
-// drop-down list's entries.
+// One entry of a drop-down list: a menu item named by the entry's text, in the menu of the
+// drop-down list's entries, as the entries of a drop-down list are commonly read. Not a list
+// item: Qt tells a reader to keep nothing of a list item, which it then asks for every fact
+// each time it reads one, a question for each (an entry read while the user moves through the
+// records cost the reader a tenth of a second and more, and it fell behind the keyboard). So
+// what a reader keeps must stay true: an entry's only state that changes is its focus, which
+// the focus events tell.
 class EntryInterface : public DropDownPart {
  public:
   EntryInterface(QComboBox* combo, int row) : DropDownPart(combo), m_row(row) {}
@@ -172,19 +179,16 @@ class EntryInterface : public DropDownPart {
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name && isValid() ? m_combo->itemText(m_row) : QString();
   }
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::Role role() const override { return QAccessible::MenuItem; }
   QAccessible::State state() const override {
     QAccessible::State state;
     if (!isValid()) {
       state.invalid = true;
       return state;
     }
-    const bool current = m_combo->currentIndex() == m_row;
-    state.selectable = true;
     state.focusable = true;
-    state.selected = current;
-    state.focused = current && m_combo->hasFocus();
-    state.invisible = !current;  // the closed list shows the current entry alone
+    state.focused = m_combo->currentIndex() == m_row && m_combo->hasFocus();
+    state.invisible = true;  // in the closed list
     return state;
   }
 
@@ -196,12 +200,18 @@ class EntryInterface : public DropDownPart {
 
 // The entries of a drop-down list, as the one child of the drop-down list: each entry the
 // user moves to while the list is closed takes a reader's focus, as the entries of the open
-// list do (the open list reports its own entries), so that each is read.
+// list do (the open list reports its own entries), so that each is read, with its place among
+// the entries (its index and their count, which a reader asks for once each).
 class EntryListInterface : public DropDownPart {
  public:
   explicit EntryListInterface(QComboBox* combo) : DropDownPart(combo) {}
-  ~EntryListInterface() override {
+  ~EntryListInterface() override { forgetEntries(); }
+
+  // The entries are made anew when they are asked for next: a reader keeps what it has read of
+  // an entry (its name), and the entries of a list filled again are other entries.
+  void forgetEntries() {
     for (const auto& [row, id] : m_entries) QAccessible::deleteAccessibleInterface(id);
+    m_entries.clear();
   }
 
   bool isValid() const override { return !m_combo.isNull(); }
@@ -256,11 +266,18 @@ class DropDownListInterface : public QAccessibleWidget, public QAccessibleTextIn
     // the connection goes with the combo box, and finds the interface Qt holds for it then.
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
       if (auto* self = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(combo))) {
-        self->m_entries->reportCurrentEntry();
+        self->reportCurrentEntry();
+      }
+    });
+    QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, [combo] {
+      if (auto* self = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(combo))) {
+        self->m_entries->forgetEntries();
       }
     });
   }
   ~DropDownListInterface() override { QAccessible::deleteAccessibleInterface(m_entriesId); }
+
+  void reportCurrentEntry() const { m_entries->reportCurrentEntry(); }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return combo()->currentText();
@@ -365,10 +382,78 @@ class CurrentRowOnFocus : public QObject {
   QAbstractItemView& m_view;
 };
 
+// Reports a drop-down list's current entry once the focus has settled on the list.
+class CurrentEntryOnFocus : public QObject {
+ public:
+  explicit CurrentEntryOnFocus(QComboBox& combo) : QObject(&combo), m_combo(combo) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    // After Qt has told of the combo box itself, as for a list view's row.
+    if (event->type() == QEvent::FocusIn) {
+      QMetaObject::invokeMethod(this, &CurrentEntryOnFocus::report, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void report() {
+    if (!QAccessible::isActive()) return;
+    if (auto* list = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(&m_combo))) {
+      list->reportCurrentEntry();
+    }
+  }
+
+  QComboBox& m_combo;
+};
+
+// Puts off a text box's selecting of its text, as it takes the focus from the keyboard, until
+// Qt has told a screen reader of the focus.
+class SelectAfterFocusTold : public QObject {
+ public:
+  explicit SelectAfterFocusTold(QLineEdit& edit) : QObject(&edit), m_edit(edit) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || !QAccessible::isActive() || m_edit.hasSelectedText()) return false;
+    // The reasons for which a QLineEdit selects all of its text as it takes the focus.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) {
+      return false;
+    }
+    // The box takes the focus as from the program, which selects nothing, and selects all of
+    // its text from the event loop: after Qt's telling of the focus and before anything a
+    // reader asks (its questions arrive through the event loop too).
+    QFocusEvent unselecting(QEvent::FocusIn, Qt::OtherFocusReason);
+    m_edit.event(&unselecting);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (m_edit.hasFocus() && !m_edit.hasSelectedText()) m_edit.selectAll();
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+
+ private:
+  QLineEdit& m_edit;
+};
+
 }  // namespace
 
 void installAccessibleWidgets() { QAccessible::installFactory(binding); }
 
 void readCurrentRowOnFocus(QAbstractItemView& view) { view.installEventFilter(new CurrentRowOnFocus(view)); }
+
+void readCurrentEntryOnFocus(QComboBox& combo) { combo.installEventFilter(new CurrentEntryOnFocus(combo)); }
+
+void selectAfterFocusTold(QLineEdit& edit) { edit.installEventFilter(new SelectAfterFocusTold(edit)); }
+
+// Qt calls an installed update handler in place of the screen reader's bridge.
+UnheardChange::UnheardChange(const QWidget& widget) : m_unheard(QAccessible::isActive() && !widget.hasFocus()) {
+  if (m_unheard) m_previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+}
+
+UnheardChange::~UnheardChange() {
+  if (m_unheard) QAccessible::installUpdateHandler(m_previous);
+}
 
 }  // namespace quillmoor

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "qt/accessible_widgets.h"
 #include "qt/client_area.h"
 #include "qt/drop_down_list.h"
 #include "qt/press_on_enter_button.h"
@@ -27,11 +30,20 @@ namespace {
 // What the user types or pastes is fitted by the box's own rule (the model's fitUserEdit):
 // text the program set stays whole, and what would pass the length the box allows the user is
 // cut off where it was typed. Positions cross in characters.
+// QLineEdit also asks the validator when the program sets a text, and takes the caret it gives
+// back: while the binding sets the model's text (placeCaretAt), the caret goes straight to the
+// model's caret. QLineEdit::setText would otherwise put it at the end of the text, telling a
+// screen reader of a caret move, and the move back would tell of another; each box of the main
+// window would tell of two for every record shown.
 class MaxLengthValidator : public QValidator {
  public:
   MaxLengthValidator(const TextBox& box, QObject* parent) : QValidator(parent), m_box(box) {}
 
   State validate(QString& input, int& pos) const override {
+    if (m_programCaret) {
+      pos = std::min(*m_programCaret, static_cast<int>(input.size()));
+      return Acceptable;
+    }
     std::optional<TextBox::UserEdit> edit = m_box.fitUserEdit(fromQString(input), charactersBefore(input, pos));
     if (!edit) return Invalid;
     const QString fitted = toQString(edit->text);
@@ -40,19 +52,31 @@ class MaxLengthValidator : public QValidator {
     return Acceptable;
   }
 
+  // Sets the program's text in the edit field with the caret at `caret` (UTF-16 units).
+  void setProgramText(QLineEdit& edit, const QString& text, int caret) {
+    m_programCaret = caret;
+    edit.setText(text);
+    m_programCaret.reset();
+  }
+
  private:
   const TextBox& m_box;
+  std::optional<int> m_programCaret;
 };
 
 BoundWidget makeTextBox(TextBox& box, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setText(toQString(box.text()));
-  edit->setValidator(new MaxLengthValidator(box, edit));
-  const auto sync = [&box, edit] {
+  auto* validator = new MaxLengthValidator(box, edit);
+  edit->setValidator(validator);
+  selectAfterFocusTold(*edit);
+  // A text that stays the same tells a screen reader nothing; a new one, one change.
+  const auto sync = [&box, edit, validator] {
     const QSignalBlocker blocker(edit);
+    const UnheardChange unheard(*edit);
     const QString text = toQString(box.text());
-    if (edit->text() != text) edit->setText(text);
     const auto start = static_cast<int>(utf16Index(text, box.selStart()));
+    if (edit->text() != text) validator->setProgramText(*edit, text, start);
     if (box.selLength() > 0) {
       edit->setSelection(start, static_cast<int>(utf16Index(text, box.selStart() + box.selLength())) - start);
     } else {
@@ -81,6 +105,7 @@ BoundWidget makeListCombo(ListCombo& list, QWidget* parent) {
             if (property == Property::Entries) showNewEntries(*combo, list.position());
             if (property == Property::Position) {
               const QSignalBlocker blocker(combo);
+              const UnheardChange unheard(*combo);
               combo->setCurrentIndex(list.position());
             }
           }};

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <utility>
 
+#include "qt/accessible_widgets.h"
 #include "qt/qt_text.h"
 
 namespace quillmoor {
@@ -65,6 +66,7 @@ QComboBox* makeDropDownList(const std::vector<std::string>& entries, int positio
                             EntryListModel::Shown shown) {
   auto* combo = new DropDownList(parent);
   combo->setModel(new EntryListModel(entries, combo, shown));
+  readCurrentEntryOnFocus(*combo);
   selectQuietly(*combo, position);
   return combo;
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "qt/announcement.h"
 #include "qt/icon.h"
 #include "qt/qt_text.h"
 
@@ -35,5 +36,7 @@ MessageAnswer QtMessageBoxes::show(const MessageRequest& request) {
       return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
   }
 }
+
+void QtMessageBoxes::announce(const std::string& text) { quillmoor::announce(toQString(text)); }
 
 }  // namespace quillmoor

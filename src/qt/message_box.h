@@ -8,6 +8,8 @@ namespace quillmoor {
 class QtMessageBoxes : public MessageBoxes {
  public:
   MessageAnswer show(const MessageRequest& request) override;
+  // Through the announcement of the active window or the main window (qt/announcement.h).
+  void announce(const std::string& text) override;
 };
 
 }  // namespace quillmoor

@@ -13,7 +13,9 @@
 #include "app/program.h"
 #include "editor/main_window.h"
 #include "loading/open_rom_dialog.h"
+#include "qt/accessible_menus.h"
 #include "qt/accessible_widgets.h"
+#include "qt/announcement.h"
 #include "qt/client_area.h"
 #include "qt/icon.h"
 #include "qt/open_rom_lists.h"
@@ -85,6 +87,7 @@ MainWindowView::MainWindowView(MainWindow& window, std::function<void()> onClose
   ClientArea* client = makeClient(window, this);
   setCentralWidget(client);
   m_widgets = std::make_unique<ControlWidgets>(window, client);
+  new Announcement(*this);
   buildMenus();
   // Fixed border: the client area and the menu bar, and nothing can resize them.
   setFixedSize(client->width(), client->height() + menuBarOf(*this)->sizeHint().height());
@@ -137,7 +140,10 @@ void MainWindowView::buildMenus() {
         action->setChecked(item->checked());
       });
       item->setObserver([this, menuItem, item, action](Property property) {
-        if (property == Property::Enabled) action->setEnabled(item->enabled());
+        if (property == Property::Enabled) {
+          action->setEnabled(item->enabled());
+          tellItemChanged(*action, ItemChange::Enabled);
+        }
         if (property == Property::Visible) {
           action->setVisible(item->visible());
           layOutMenu(*menuItem);
@@ -146,6 +152,7 @@ void MainWindowView::buildMenus() {
           const QSignalBlocker blocker(action);
           action->setCheckable(action->isCheckable() || item->checked());
           action->setChecked(item->checked());
+          tellItemChanged(*action, ItemChange::CheckMark);
         }
       });
       m_actions[item] = action;
@@ -220,6 +227,7 @@ Binding::Binding(Program& program) : m_program(program) {
   // Tried before Qt's own; Qt keeps a factory once however often it is installed.
   QAccessible::installFactory(topLevelWidgetInterface);
   installAccessibleWidgets();
+  installAccessibleMenus();
   m_main = std::make_unique<MainWindowView>(program.mainWindow, [this] { m_program.closeMainWindow(); });
   program.dialogObserver = [this](Window& window, bool made) {
     if (made) {

@@ -1,4 +1,5 @@
-// The one way the program shows a message box and waits for the answer.
+// The one way the program shows a message box and waits for the answer, and the one way it
+// confirms to a screen reader what it has done.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,12 @@ class MessageBoxes {
   // Shows the box modal to the whole program and returns the button pressed.
   virtual MessageAnswer show(const MessageRequest& request) = 0;
 
+  // Tells a screen reader the text at once, without waiting and without showing anything: the
+  // confirmation that something the user asked for has happened ("Saved the record at offset
+  // F8BB8."), which a listener would otherwise not hear. The texts are heard, never shown:
+  // whole sentences that name what happened first.
+  virtual void announce(const std::string& text) = 0;
+
   // A message with an OK button only, no icon and no title.
   void tell(std::string text) {
     MessageRequest request;
@@ -42,6 +49,8 @@ class CountedMessageBoxes : public MessageBoxes {
   // Shows the box through the other MessageBoxes, counted as up until it returns or throws; when
   // it returns and no other box is up, onLastClosed runs, after the box has closed.
   MessageAnswer show(const MessageRequest& request) override;
+  // Through the other MessageBoxes: an announcement is no box and waits for nothing.
+  void announce(const std::string& text) override { m_boxes.announce(text); }
 
   // How many boxes are up now (a box shown from inside another counts too).
   int up() const { return m_up; }

@@ -650,6 +650,47 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
   EXPECT_FALSE(sameBytes(original, image()));
 }
 
+TEST_F(SaveFailingPartWay, OnlyASaveThatReachesTheDiskIsAnnounced) {
+  const std::string saved = "Saved the record at offset " + offsetTextOf(kPerson) + ".";
+  const struct {
+    const char* edge;
+    std::function<void()> arrange;
+    std::vector<std::string> announced;
+  } cases[] = {
+      {"written and flushed", [] {}, {saved}},
+      {"a field that does not read back", [this] { h.edit(h.window.moveNumber, ""); }, {}},
+      {"the first write fails", [this] { failWrites(1, 1); }, {}},
+      {"a later write fails", [this] { failWrites(2, 2); }, {}},
+      {"the flush fails",
+       [this] {
+         h.faults = [](FileCall call, std::int64_t) {
+           return call == FileCall::Flush ? std::make_error_code(std::errc::io_error) : std::error_code{};
+         };
+       },
+       {}},
+      {"No to writing over another program's change",
+       [this] {
+         h.edit(h.window.textPointer3, "7");
+         writeInPlace(h.imagePath(), at(kPerson, 5), {0x44});
+         h.messages.answers = {MessageAnswer::No};
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.faults = {};
+    h.show(kPerson);
+    h.edit(h.window.moveNumber, "12");
+    c.arrange();
+    h.messages.announced.clear();
+    h.messages.shown.clear();
+    h.save();
+    EXPECT_EQ(h.messages.announced, c.announced);
+    EXPECT_EQ(h.messages.shown.empty(), !c.announced.empty()) << "a save not announced says why";
+    writeFile(h.imagePath(), original);  // in place: the image stays the loaded file
+  }
+}
+
 TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {
   editEveryField();
   failWrites(3, 1000);  // the third write fails, and so does every write after it

@@ -65,6 +65,13 @@ TEST_F(LoadTest, ListsEveryRecordByItsSpriteNameAndShowsRecordZero) {
     ASSERT_EQ(h.program.loader.spriteNames()[static_cast<std::size_t>(n)], "name" + std::to_string(n)) << "line " << n;
   }
   EXPECT_EQ(h.filesOpen(), 1u) << "only the image stays open, for reading";
+  EXPECT_EQ(h.messages.announced, std::vector<std::string>{"Loaded good.sfc."});
+}
+
+TEST_F(LoadTest, AnnouncesTheFileLoadedByANameOnOneLine) {
+  EditorHarness h;
+  h.loadImage(makeImage(), "two\nlines \xff.sfc");
+  EXPECT_EQ(h.messages.announced, std::vector<std::string>{"Loaded two\\nlines \\xFF.sfc."});
 }
 
 TEST_F(LoadTest, ARecordIsListedUnderTheLineOfItsSpriteNumberPlusTwo) {
@@ -423,8 +430,10 @@ class LoadFailureTest : public LoadTest, public ::testing::WithParamInterface<Lo
   void failAndCheck(EditorHarness& h) {
     const EditorState before = captureState(h.program);
     h.messages.shown.clear();
+    h.messages.announced.clear();
     const std::filesystem::path path = GetParam().prepare(h);
     h.openPath(path);
+    EXPECT_TRUE(h.messages.announced.empty()) << "a load that fails announces nothing";
     ASSERT_EQ(h.messages.shown.size(), 1u) << "one message";
     const std::string& text = h.messages.shown[0].text;
     for (const std::string& part : GetParam().parts(h))

@@ -1,8 +1,8 @@
 // The windows as a screen reader and a keyboard user meet them: each control's role, name,
 // relations and state read through Qt's accessibility interfaces, the values a reader reads
 // (whole texts, a selector's current entry, a list's current row) and the focus it is told of,
-// the tree a screen reader walks, Enter on the buttons and in the text boxes, Esc in the windows,
-// and the Tab order.
+// the tree a screen reader walks, the events a record shown and the announcements send a reader,
+// Enter on the buttons and in the text boxes, Esc in the windows, and the Tab order.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,18 +15,27 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
+
+// Qt's platform accessibility, turned on as a screen reader turns it on.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "app/program_directory.h"
 #include "editor/main_window.h"
 #include "fixtures.h"
 #include "image/table_geometry.h"
+#include "image/texts.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
 #include "qt/qt_text.h"
@@ -54,11 +63,12 @@ QStringList related(QAccessibleInterface* iface, QAccessible::Relation relation)
 QStringList nonEmpty(const char* name) { return *name == '\0' ? QStringList{} : QStringList{QString::fromUtf8(name)}; }
 
 // An editor with demo.sfc loaded from its working directory, record 0 shown: of the given
-// type, with the safety lock on or off.
+// type, with the safety lock on or off, and the records after it as given (`after`).
 struct LoadedEditor {
-  explicit LoadedEditor(int type = kItem, bool lockOn = true) {
+  explicit LoadedEditor(int type = kItem, bool lockOn = true, std::span<const RecordBytes> after = {}) {
     std::vector<std::uint8_t> image = makeImage();
     setRecord(image, 0, makeRecord(type, 5, 4, 7, 0x10, 0x20, 0x30, 0x40, 0x50, 9, 1, 2, 3));
+    for (std::size_t i = 0; i < after.size(); ++i) setRecord(image, static_cast<int>(i) + 1, after[i]);
     writeFile(dir / "demo.sfc", image);
     std::filesystem::create_directory(dir / "sub");
     writeFile(dir / "sub" / "inner.sfc", makeImage());
@@ -196,6 +206,74 @@ QStringList tabRound(QWidget& window, const QStringList& order) {
   return visited;
 }
 
+// While it lives, Qt's accessibility is on, as it is while a screen reader listens, and every
+// event the windows send a reader is heard here instead of by a reader, as "Text3 TextUpdated"
+// (an entry of a drop-down list as "Combo1 entry <its name>").
+class ReaderEvents {
+ public:
+  ReaderEvents() {
+    heard().clear();
+    platform()->setActive(true);
+    m_previous = QAccessible::installUpdateHandler(&hear);
+  }
+  ~ReaderEvents() {
+    QAccessible::installUpdateHandler(m_previous);
+    platform()->setActive(false);
+  }
+  ReaderEvents(const ReaderEvents&) = delete;
+  ReaderEvents& operator=(const ReaderEvents&) = delete;
+
+  static QStringList& heard() {
+    static QStringList events;
+    return events;
+  }
+  // The events heard of the widget or its parts (its entries, for a drop-down list).
+  static QStringList of(const QString& widget) {
+    QStringList events;
+    for (const QString& event : heard()) {
+      if (event.startsWith(widget + " ")) events << event.mid(widget.size() + 1);
+    }
+    return events;
+  }
+
+ private:
+  static QPlatformAccessibility* platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+
+  static void hear(QAccessibleEvent* event) {
+    static const std::map<QAccessible::Event, const char*> names = {
+        {QAccessible::Focus, "Focus"},
+        {QAccessible::ObjectShow, "ObjectShow"},
+        {QAccessible::NameChanged, "NameChanged"},
+        {QAccessible::ValueChanged, "ValueChanged"},
+        {QAccessible::StateChanged, "StateChanged"},
+        {QAccessible::TextCaretMoved, "TextCaretMoved"},
+        {QAccessible::TextInserted, "TextInserted"},
+        {QAccessible::TextRemoved, "TextRemoved"},
+        {QAccessible::TextUpdated, "TextUpdated"},
+        {QAccessible::TextSelectionChanged, "TextSelectionChanged"},
+        {QAccessible::Selection, "Selection"},
+    };
+    const auto name = names.find(event->type());
+    const QString type = name != names.end() ? QString(name->second) : QString("0x%1").arg(event->type(), 0, 16);
+    QString who;
+    if (QObject* object = event->object()) {
+      who = object->objectName().isEmpty() ? QString(object->metaObject()->className()) : object->objectName();
+    } else if (QAccessibleInterface* iface = event->accessibleInterface()) {
+      QAccessibleInterface* owner = iface->parent();
+      while (owner != nullptr && owner->object() == nullptr) owner = owner->parent();
+      who = (owner != nullptr ? owner->object()->objectName() : QString("?")) + " entry " +
+            iface->text(QAccessible::Name);
+    }
+    // What a notification says as it is shown.
+    const QString said = event->type() == QAccessible::ObjectShow && event->accessibleInterface() != nullptr
+                             ? ": " + event->accessibleInterface()->text(QAccessible::Name)
+                             : QString();
+    heard() << who + " " + type + said;
+  }
+
+  QAccessible::UpdateHandler m_previous = nullptr;
+};
+
 // The keys that a user presses as Enter: the main keyboard's and the keypad's.
 struct EnterKey {
   const char* what;
@@ -215,6 +293,9 @@ class AccessibilityTests : public QObject {
   void textBoxesAndSelectorsReadTheirValuesWhole();
   void theOpenRomListsReadTheSelectedRowOrThatNoneIs();
   void aSelectorsEntriesAreItsOneChildTheCurrentFocused();
+  void aRecordShownTellsAReaderOnlyWhatChanged();
+  void aTextBoxTakingTheFocusIsToldBeforeItsSelection();
+  void aSaveAPickAndALoadAreAnnouncedWithNothingShown();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
@@ -336,24 +417,144 @@ void AccessibilityTests::aSelectorsEntriesAreItsOneChildTheCurrentFocused() {
     for (int row = 0; row < entries->childCount(); ++row) {
       QAccessibleInterface* entry = entries->child(row);
       if (entry->parent() != entries || entries->indexOfChild(entry) != row) items << "(out of place)";
+      // What a reader keeps of an entry (all but its focus) is the same for every entry.
       const QAccessible::State state = entry->state();
-      items << QString("%1 %2%3%4")
+      if (!state.focusable || !state.invisible || state.selected || state.selectable) items << "(state)";
+      items << QString("%1 %2%3")
                    .arg(static_cast<int>(entry->role()))
-                   .arg(entry->text(QAccessible::Name), state.focused ? " focused" : "",
-                        state.selected ? " selected" : "");
+                   .arg(entry->text(QAccessible::Name), state.focused ? " focused" : "");
     }
     return items;
   };
   const auto item = [](const char* text) {
-    return QString("%1 %2").arg(static_cast<int>(QAccessible::ListItem)).arg(text);
+    return QString("%1 %2").arg(static_cast<int>(QAccessible::MenuItem)).arg(text);
   };
-  QCOMPARE(read(), (QStringList{item("Person"), item("Item focused selected"), item("Object")}));
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item focused"), item("Object")}));
   QTest::keyClick(type, Qt::Key_Down);  // the entry a reader is told of as focused
-  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused selected")}));
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object focused")}));
   QCOMPARE(loaded.editor.program.mainWindow.typeSelector.position(), 2);
   loaded.main().findChild<QWidget*>("Command1")->setFocus(Qt::TabFocusReason);
-  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object selected")}));
+  QCOMPARE(read(), (QStringList{item("Person"), item("Item"), item("Object")}));
   QCOMPARE(entries->child(3), nullptr);
+
+  // The record selector filled again by a second load: its entries are other entries.
+  QAccessibleInterface* records = accessible(loaded.main().findChild<QComboBox*>("Combo1"))->child(0);
+  const QAccessible::Id first = QAccessible::uniqueId(records->child(0));
+  loaded.editor.program.loadImage(loaded.dir.str(), "demo.sfc");
+  QVERIFY(QAccessible::uniqueId(records->child(0)) != first);
+  QCOMPARE(records->indexOfChild(records->child(1581)), 1581);
+}
+
+void AccessibilityTests::aRecordShownTellsAReaderOnlyWhatChanged() {
+  // Record 1 differs from record 0 in every field; record 2 is record 1 again.
+  constexpr int kObject = 3;
+  const RecordBytes other = makeRecord(kObject, 6, 2, 8, 0x11, 0x21, 0x31, 0x41, 0x51, 10, 11, 12, 13);
+  const RecordBytes after[] = {other, other};
+  LoadedEditor loaded(kItem, true, after);
+  const std::vector<std::string>& names = loaded.editor.program.mainWindow.recordSelector.entries();
+  auto* records = loaded.main().findChild<QComboBox*>("Combo1");
+  const QList<QLineEdit*> boxes = loaded.main().findChildren<QLineEdit*>();
+  QVERIFY(activate(loaded.main()));
+  ReaderEvents reader;
+  records->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+
+  // Down in the record selector, as a user moves through the records.
+  const auto down = [&](int to) {
+    std::map<QLineEdit*, QString> before;
+    for (QLineEdit* box : boxes) before[box] = box->text();
+    ReaderEvents::heard().clear();
+    QTest::keyClick(records, Qt::Key_Down);
+    QApplication::processEvents();
+    QCOMPARE(records->currentIndex(), to);
+    QStringList wrong;
+    for (QLineEdit* box : boxes) {
+      const QStringList events = ReaderEvents::of(box->objectName());
+      const auto count = [&](const char* type) { return static_cast<int>(events.count(type)); };
+      // One change of its text: an update, or a removal and an insertion.
+      const int textChanges = count("TextUpdated") + std::max(count("TextRemoved"), count("TextInserted"));
+      if (textChanges > (box->text() != before[box] ? 1 : 0) || count("TextCaretMoved") > 0) {
+        wrong << box->objectName() + ": " + events.join(", ");
+      }
+    }
+    QCOMPARE(wrong, QStringList());
+    // The record shown is the one entry a reader is told of.
+    const QString entry = "entry " + toQString(names[static_cast<std::size_t>(to)]) + " Focus";
+    QCOMPARE(ReaderEvents::of("Combo1").filter(" Focus"), QStringList{entry});
+    // The other drop-down lists, whose entries change with the record, are read when the user
+    // comes to them.
+    QCOMPARE(ReaderEvents::of("Combo2") + ReaderEvents::of("Combo3"), QStringList());
+  };
+  down(1);
+  if (QTest::currentTestFailed()) return;
+  down(2);  // nothing but the selector changes: no text is told at all
+  QCOMPARE(ReaderEvents::heard().filter(QRegularExpression(" Text[A-Za-z]+$")), QStringList());
+}
+
+void AccessibilityTests::aTextBoxTakingTheFocusIsToldBeforeItsSelection() {
+  // A reader told of the selection first reads the text as selected, then again with the box.
+  LoadedEditor loaded;
+  QVERIFY(activate(loaded.main()));
+  auto* box = loaded.main().findChild<QLineEdit*>("Text2");
+  const struct {
+    const char* key;
+    const char* from;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{"Tab", "Text1", Qt::NoModifier}, {"Shift+Tab", "Text3", Qt::ShiftModifier}};
+  for (const auto& key : keys) {
+    auto* from = loaded.main().findChild<QWidget*>(key.from);
+    from->setFocus(Qt::OtherFocusReason);
+    ReaderEvents reader;
+    QTest::keyClick(from, Qt::Key_Tab, key.modifiers);
+    QApplication::processEvents();
+    QVERIFY2(box->hasFocus(), key.key);
+    QCOMPARE(QString(key.key) + ": " + ReaderEvents::of("Text2").join(", "),
+             QString(key.key) + ": Focus, TextSelectionChanged");
+    QCOMPARE(box->selectedText(), box->text());  // selected whole, as the keyboard selects it
+  }
+}
+
+void AccessibilityTests::aSaveAPickAndALoadAreAnnouncedWithNothingShown() {
+  LoadedEditor loaded;
+  MainWindow& window = loaded.editor.program.mainWindow;
+  QVERIFY(activate(loaded.main()));
+  MessageBoxWatch boxes;
+  ReaderEvents reader;
+  const auto announced = [] { return ReaderEvents::of("Announcement").filter("ObjectShow"); };
+  const auto say = [](const std::string& text) { return "ObjectShow: " + toQString(text); };
+  const auto offsetOf = [](int record) { return hexText(static_cast<std::uint32_t>(recordOffset(record))); };
+
+  // Save it!, a field changed: what is shown stays as it is, pixel for pixel.
+  auto* move = loaded.main().findChild<QLineEdit*>("Text5");
+  move->selectAll();
+  QTest::keyClicks(move, "200");
+  QApplication::processEvents();
+  const QImage before = loaded.main().grab().toImage();
+  ReaderEvents::heard().clear();
+  loaded.main().findChild<QPushButton*>("Command2")->click();
+  QApplication::processEvents();
+  QCOMPARE(announced(), QStringList{say("Saved the record at offset " + offsetOf(0) + ".")});
+  QCOMPARE(loaded.main().grab().toImage(), before);
+  QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
+
+  // Random Offset: the record picked, by its offset and name.
+  ReaderEvents::heard().clear();
+  loaded.main().findChild<QPushButton*>("Command1")->click();
+  QApplication::processEvents();
+  const int picked = window.recordSelector.position();
+  const std::string& name = window.recordSelector.entries()[static_cast<std::size_t>(picked)];
+  QCOMPARE(announced(), QStringList{say("Picked the record at offset " + offsetOf(picked) +
+                                        (name.empty() ? "" : ": " + name) + ".")});
+
+  // A load: the file loaded.
+  ReaderEvents::heard().clear();
+  loaded.editor.program.loadImage(loaded.dir.str(), "demo.sfc");
+  QApplication::processEvents();
+  QCOMPARE(announced(), QStringList{say("Loaded demo.sfc.")});
+
+  // Heard, never shown: no box came up, and the announcement takes no room on the screen.
+  QCOMPARE(boxes.texts, QStringList());
+  QVERIFY(loaded.main().findChild<QWidget*>("Announcement")->geometry().isEmpty());
 }
 
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
@@ -385,8 +586,12 @@ void AccessibilityTests::menusReadTheirShownItemsAndTheLocksCheckMark() {
         read << "-";
         continue;
       }
-      read << QString("%1%2%3").arg(item->text(QAccessible::Name), item->state().disabled ? " (greyed)" : "",
-                                    item->state().checked ? " (checked)" : "");
+      // An item with a check mark is read as a check box: checked or not checked.
+      const QAccessible::State state = item->state();
+      const QString check = item->role() != QAccessible::CheckBox || !state.checkable ? ""
+                            : state.checked                                           ? " (checked)"
+                                                                                      : " (not checked)";
+      read << QString("%1%2%3").arg(item->text(QAccessible::Name), state.disabled ? " (greyed)" : "", check);
     }
     return read;
   };
@@ -400,7 +605,9 @@ void AccessibilityTests::menusReadTheirShownItemsAndTheLocksCheckMark() {
   QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)"}));
   QVERIFY(activate(editor.main()));
   QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
-  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock?"}));
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (not checked)"}));
+  QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)"}));
 }
 
 void AccessibilityTests::tabVisitsTheDesignedOrderSkippingDisabledControls() {

@@ -95,11 +95,14 @@ std::vector<int> openDescriptors();
 // "name<n>\n" for n = 1..lines.
 std::string namesText(int lines, const std::string& ending = "\n");
 
-// Answers message boxes from a queue (OK, or Yes when the queue is empty) and records them.
+// Answers message boxes from a queue (OK, or Yes when the queue is empty) and records them and
+// what is announced.
 class ScriptedMessages : public MessageBoxes {
  public:
   MessageAnswer show(const MessageRequest& request) override;
+  void announce(const std::string& text) override { announced.push_back(text); }
   std::vector<MessageRequest> shown;
+  std::vector<std::string> announced;
   std::deque<MessageAnswer> answers;
   std::vector<std::string> texts() const;
 };
