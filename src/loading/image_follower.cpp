@@ -23,8 +23,8 @@ constexpr const char* kShownStays =
 
 bool watchMissesOtherMachines(std::string_view fileSystemType) {
   static constexpr std::array<std::string_view, 18> kMissing = {
-      "nfs",    "nfs4",   "cifs",     "smb3",  "smbfs", "ceph", "afs",   "lustre", "gfs2",
-      "ocfs2",  "9p",     "virtiofs", "fuse",  "fuseblk", "vboxsf", "vmhgfs", "prl_fs", "drvfs"};
+      "nfs",   "nfs4", "cifs",     "smb3", "smbfs",   "ceph",   "afs",    "lustre", "gfs2",
+      "ocfs2", "9p",   "virtiofs", "fuse", "fuseblk", "vboxsf", "vmhgfs", "prl_fs", "drvfs"};
   return fileSystemType.starts_with("fuse.") ||
          std::find(kMissing.begin(), kMissing.end(), fileSystemType) != kMissing.end();
 }
@@ -145,8 +145,8 @@ void ImageFollower::tellOfChangeUnderEdit() {
     return;  // cut since the look began: its own event follows
   }
   m_editTold = shown;
-  m_messages.tell("Another program changed the record at offset " + hexText(static_cast<std::uint32_t>(shown->offset())) +
-                  " of " + m_image.path() +
+  m_messages.tell("Another program changed the record at offset " +
+                  hexText(static_cast<std::uint32_t>(shown->offset())) + " of " + m_image.path() +
                   " while it was being edited here. The edit stays in the boxes, and a save asks before it writes "
                   "over that change.");
 }

@@ -3,9 +3,8 @@
 // renamed over the image; trouble told once it lasts, once until the image is whole again;
 // events while a box is up looked at once it closes; a change that meets a pending edit told
 // once for the edit; polls where the kernel's watch misses changes or cannot be had.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>

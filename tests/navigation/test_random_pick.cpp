@@ -57,8 +57,8 @@ TEST(RandomOffset, ReseedsOnEveryPressAndShowsTheDrawnRecord) {
     EXPECT_EQ(h.window.recordSelector.position(), expected[press]);
     EXPECT_EQ(h.window.offsetBox.text(), offsetTextOf(expected[press]));
     // Record r has sprite number r % 900, listed under line r % 900 + 2.
-    EXPECT_EQ(h.messages.announced.back(), "Picked the record at offset " + offsetTextOf(expected[press]) +
-                                               ": name" + std::to_string(expected[press] % 900 + 2) + ".");
+    EXPECT_EQ(h.messages.announced.back(), "Picked the record at offset " + offsetTextOf(expected[press]) + ": name" +
+                                               std::to_string(expected[press] % 900 + 2) + ".");
   }
   EXPECT_TRUE(h.messages.shown.empty());
 }
@@ -71,7 +71,8 @@ TEST(RandomOffset, AnnouncesARecordWithoutANameByItsOffsetAndNothingForARecordNo
   EXPECT_EQ(h.messages.announced.back(), "Picked the record at offset " + offsetTextOf(5) + ".");
 
   h.messages.announced.clear();
-  std::filesystem::resize_file(h.imagePath(), static_cast<std::uintmax_t>(recordOffset(1000)));  // cut by another program
+  std::filesystem::resize_file(h.imagePath(),
+                               static_cast<std::uintmax_t>(recordOffset(1000)));  // cut by another program
   h.random.queue = {0.001200};
   h.window.randomOffsetButton.userPress();
   EXPECT_EQ(h.messages.shown.size(), 1u) << "the record that cannot be read is told";

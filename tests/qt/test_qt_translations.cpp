@@ -92,33 +92,23 @@ class QtTranslationTests : public QObject {
 
 void QtTranslationTests::aGermanUserGetsQtsGermanButtonsAndTheProgramsOwnTexts() {
   QVERIFY2(installedTranslator() != nullptr, "the start installed Qt's German texts");
-  QStringList german;
-  {
+  // The quit question's buttons as Qt names them, and every text of the three windows.
+  const auto windowsWith = [](const QString& yes, const QString& no) {
     TempDir dir;
     RunningEditor editor(runningProgramDirectory());
-    QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
+    if (!QTest::qWaitForWindowExposed(&editor.main())) return QStringList{"(the window never showed)"};
     const AskedQuestion asked = askQuitQuestion(editor);
-    QCOMPARE(asked.text, QStringLiteral("Are you sure?"));
-    QCOMPARE(asked.yes, QStringLiteral("&Ja"));
-    QCOMPARE(asked.no, QStringLiteral("&Nein"));
-    QVERIFY(!editor.program.ended());
+    if (asked.text != QStringLiteral("Are you sure?") || asked.yes != yes || asked.no != no || editor.program.ended()) {
+      return QStringList{"(asked " + asked.text + " with " + asked.yes + " and " + asked.no + ")"};
+    }
     loadAndShowBothDialogs(editor, dir.path());
-    german = windowTexts();
-  }
+    return windowTexts();
+  };
+  const QStringList german = windowsWith(QStringLiteral("&Ja"), QStringLiteral("&Nein"));
 
   // The same windows with Qt's texts in English.
   delete installedTranslator();
-  QStringList english;
-  {
-    TempDir dir;
-    RunningEditor editor(runningProgramDirectory());
-    QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
-    const AskedQuestion asked = askQuitQuestion(editor);
-    QCOMPARE(asked.text, QStringLiteral("Are you sure?"));
-    QCOMPARE(asked.yes, QStringLiteral("&Yes"));
-    loadAndShowBothDialogs(editor, dir.path());
-    english = windowTexts();
-  }
+  const QStringList english = windowsWith(QStringLiteral("&Yes"), QStringLiteral("&No"));
   QVERIFY(english.contains(QStringLiteral("file_quit action Quit Ctrl+Q")));
   QVERIFY(english.contains(QStringLiteral("Command2 button Save it!")));
   QCOMPARE(german, english);

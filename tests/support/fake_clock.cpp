@@ -65,7 +65,8 @@ void FakeClock::advance(std::chrono::milliseconds by) {
 }
 
 int FakeClock::active() const {
-  return static_cast<int>(std::count_if(m_timers.begin(), m_timers.end(), [](const FakeTimer* timer) { return timer->m_active; }));
+  return static_cast<int>(
+      std::count_if(m_timers.begin(), m_timers.end(), [](const FakeTimer* timer) { return timer->m_active; }));
 }
 
 }  // namespace quillmoor::testing
