@@ -37,6 +37,8 @@ RECORD_2 = "F8BB8"
 # codes, so no message box stops the moving. Record 42 shows sprite "Toddler (sleeping)",
 # record 62, the 63rd of the 1582 entries, "Sea serpent".
 RECORD_42 = "F8E60"
+# Record 17 has a direction code without an entry: showing it brings up a message box.
+RECORD_17 = "F8CB7"
 
 
 def now():
@@ -107,6 +109,19 @@ def go_to(offset):
     return press
 
 
+def go_to_message(offset):
+    """As go_to, but the record shown brings up a message box, which keeps the focus."""
+    def press():
+        key("ctrl+g")()
+        time.sleep(SETTLE)
+        key("shift+Tab")()
+        time.sleep(0.3)
+        typed(offset.lower())()
+        time.sleep(0.3)
+        key("Tab", "space")()
+    return press
+
+
 def at_speed(name, count, seconds):
     """`count` presses of the key, evenly over `seconds`, as a user moves through a list."""
     def press():
@@ -148,6 +163,11 @@ def steps():
         ("Tab to the record selector", key("Tab"), ["Sprite Name combo box collapsed Lever (down)"]),
         ("Down in the record selector", key("Down"), ["Young woman (sitting)"]),
         ("Up in the record selector", key("Up"), ["Lever (down)"]),
+        # A message box is spoken when it opens, and Return closes it.
+        ("GoTo record 17: a message box", go_to_message(RECORD_17), ["Direction is screwed!"]),
+        ("the message box closed (Return)", key("Return"), []),
+        ("back in the main window: record 17 shown", lambda: focus("Quillmoor"),
+         ["Sprite Name combo box collapsed Bee (hopping)"]),
         ("GoTo record 42, back in the record selector", go_to(RECORD_42),
          ["Sprite Name combo box collapsed Toddler (sleeping)"]),
         # Orca keeps up: each record heard, the last the one shown, and every key answered.
