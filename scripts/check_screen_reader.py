@@ -92,10 +92,11 @@ def typed(text):
     return lambda: xdotool("type", "--delay", "120", text)
 
 
-def go_to(offset):
+def go_to(offset, back=True):
     """Tools, GoTo shown again, where GO TO IT! still has the focus: Shift+Tab to the offset,
     which selects it, the offset typed over it and GO TO IT! pressed; then back in the main
-    window."""
+    window, unless the record shown brings up a message box, which keeps the focus (`back`
+    false)."""
     def press():
         key("ctrl+g")()
         time.sleep(SETTLE)
@@ -104,21 +105,9 @@ def go_to(offset):
         typed(offset.lower())()
         time.sleep(0.3)
         key("Tab", "space")()
-        time.sleep(SETTLE)
-        focus("Quillmoor")
-    return press
-
-
-def go_to_message(offset):
-    """As go_to, but the record shown brings up a message box, which keeps the focus."""
-    def press():
-        key("ctrl+g")()
-        time.sleep(SETTLE)
-        key("shift+Tab")()
-        time.sleep(0.3)
-        typed(offset.lower())()
-        time.sleep(0.3)
-        key("Tab", "space")()
+        if back:
+            time.sleep(SETTLE)
+            focus("Quillmoor")
     return press
 
 
@@ -164,7 +153,7 @@ def steps():
         ("Down in the record selector", key("Down"), ["Young woman (sitting)"]),
         ("Up in the record selector", key("Up"), ["Lever (down)"]),
         # A message box is spoken when it opens, and Return closes it.
-        ("GoTo record 17: a message box", go_to_message(RECORD_17), ["Direction is screwed!"]),
+        ("GoTo record 17: a message box", go_to(RECORD_17, back=False), ["Direction is screwed!"]),
         ("the message box closed (Return)", key("Return"), []),
         ("back in the main window: record 17 shown", lambda: focus("Quillmoor"),
          ["Sprite Name combo box collapsed Bee (hopping)"]),

@@ -13,7 +13,9 @@
 #include <QStyleOptionComboBox>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace quillmoor {
 
@@ -356,55 +358,32 @@ QAccessibleInterface* binding(const QString& className, QObject* object) {
   return nullptr;
 }
 
-// Reports the view's current row once the focus has settled on the view.
-class CurrentRowOnFocus : public QObject {
+// Calls `report` each time the widget takes the focus, once the focus has settled: Qt tells a
+// reader of the focused widget after the widget has handled its focus event, so the report
+// comes after that, from the event loop, and only while a reader listens.
+class ReportAfterFocus : public QObject {
  public:
-  explicit CurrentRowOnFocus(QAbstractItemView& view) : QObject(&view), m_view(view) {}
+  ReportAfterFocus(QWidget& widget, std::function<void()> report) : QObject(&widget), m_report(std::move(report)) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
-    // Qt tells of the focused view after the view has handled its focus event: the row is told
-    // of after that, from the event loop.
     if (event->type() == QEvent::FocusIn) {
-      QMetaObject::invokeMethod(this, &CurrentRowOnFocus::report, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (QAccessible::isActive()) m_report();
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }
 
  private:
-  void report() {
-    const QModelIndex current = m_view.currentIndex();
-    if (!QAccessible::isActive() || !m_view.hasFocus() || !current.isValid()) return;
-    QAccessibleEvent event(&m_view, QAccessible::Focus);
-    event.setChild(current.row());  // a list's rows are its accessible children, in order
-    QAccessible::updateAccessibility(&event);
-  }
-
-  QAbstractItemView& m_view;
+  std::function<void()> m_report;
 };
 
-// Reports a drop-down list's current entry once the focus has settled on the list.
-class CurrentEntryOnFocus : public QObject {
- public:
-  explicit CurrentEntryOnFocus(QComboBox& combo) : QObject(&combo), m_combo(combo) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    // After Qt has told of the combo box itself, as for a list view's row.
-    if (event->type() == QEvent::FocusIn) {
-      QMetaObject::invokeMethod(this, &CurrentEntryOnFocus::report, Qt::QueuedConnection);
-    }
-    return false;
-  }
-
- private:
-  void report() {
-    if (!QAccessible::isActive()) return;
-    if (auto* list = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(&m_combo))) {
-      list->reportCurrentEntry();
-    }
-  }
-
-  QComboBox& m_combo;
-};
+void reportAfterFocus(QWidget& widget, std::function<void()> report) {
+  widget.installEventFilter(new ReportAfterFocus(widget, std::move(report)));
+}
 
 // Puts off a text box's selecting of its text, as it takes the focus from the keyboard, until
 // Qt has told a screen reader of the focus.
@@ -441,9 +420,23 @@ class SelectAfterFocusTold : public QObject {
 
 void installAccessibleWidgets() { QAccessible::installFactory(binding); }
 
-void readCurrentRowOnFocus(QAbstractItemView& view) { view.installEventFilter(new CurrentRowOnFocus(view)); }
+void readCurrentRowOnFocus(QAbstractItemView& view) {
+  reportAfterFocus(view, [&view] {
+    const QModelIndex current = view.currentIndex();
+    if (!view.hasFocus() || !current.isValid()) return;
+    QAccessibleEvent event(&view, QAccessible::Focus);
+    event.setChild(current.row());  // a list's rows are its accessible children, in order
+    QAccessible::updateAccessibility(&event);
+  });
+}
 
-void readCurrentEntryOnFocus(QComboBox& combo) { combo.installEventFilter(new CurrentEntryOnFocus(combo)); }
+void readCurrentEntryOnFocus(QComboBox& combo) {
+  reportAfterFocus(combo, [&combo] {
+    if (auto* list = dynamic_cast<DropDownListInterface*>(QAccessible::queryAccessibleInterface(&combo))) {
+      list->reportCurrentEntry();
+    }
+  });
+}
 
 void selectAfterFocusTold(QLineEdit& edit) { edit.installEventFilter(new SelectAfterFocusTold(edit)); }
 
