@@ -6,9 +6,11 @@ through AT-SPI as a screen reader does: the Move # box of record 0 and every mes
 comes up (recorded, then closed with its OK button). Prints, for each writer, the boxes raised
 and the time from the writer's end until the window shows what it wrote, the program's memory,
 descriptors and kernel watches before and after the rebuild loop; then a change made while a box
-is up, and changes that meet a pending edit. Fails when a box comes up where none should, when
-the window does not follow within five seconds, or when the rebuild loop leaves more watches or
-descriptors than it found.
+is up, changes that meet a pending edit, and the edit saved: a change made while the save asks
+is asked about again, No writes nothing, Yes writes the record. Fails when a box comes up where
+none should, when the window does not follow within five seconds, when the rebuild loop leaves
+more watches or descriptors than it found, when the image's bytes after a loop are not the last
+ones written, or when the save writes anything but the record.
 
 Run by scripts/check-follow-rewrites, with the program running the image IMAGE on an
 accessibility bus: follow_rewrites.py PID IMAGE
@@ -82,10 +84,15 @@ class Window:
             if box is None:
                 return
             self.boxes.append(" ".join(texts_under(box)))
-            ok = find(box, "push button", "OK") or find(box, "push button", "&OK")
-            ok.queryAction().doAction(0)
-            wait_for(lambda: None if box.getState().contains(pyatspi.STATE_SHOWING) else True, "the box closed",
-                     step=0.01)
+            self.answer(box, "OK")
+
+    def answer(self, box, button):
+        """Presses the box's button (its name without or with its mnemonic) and waits until the
+        box is gone."""
+        pressed = find(box, "push button", button) or find(box, "push button", "&" + button)
+        pressed.queryAction().doAction(0)
+        wait_for(lambda: None if box.getState().contains(pyatspi.STATE_SHOWING) else True, "the box closed",
+                 step=0.01)
 
     def follows(self, move, since):
         """Waits until the window shows the move number, closing boxes meanwhile; the seconds
@@ -174,13 +181,24 @@ def main():
     failures = []
     move = 0
 
+    last = image  # what the other programs wrote last: the editor itself writes nothing until it saves
+
     def next_file(**changes):
-        nonlocal move
+        nonlocal move, last
         move = move % 250 + 1
         path = os.path.join(scratch, "next.sfc")
+        last = with_move(image, move, **changes)
         with open(path, "wb") as file:
-            file.write(with_move(image, move, **changes))
+            file.write(last)
         return path
+
+    def image_holds(what, expected):
+        with open(image_path, "rb") as file:
+            held = file.read()
+        if held != expected:
+            differ = [hex(at) for at in range(min(len(held), len(expected))) if held[at] != expected[at]][:8]
+            failures.append("%s: the image's bytes are not what they should be (%d bytes, %d expected; differ at %s)"
+                            % (what, len(held), len(expected), differ))
 
     print("%-40s %6s %10s %10s %10s" % ("writer", "boxes", "median ms", "max ms", "rewrites"))
     for name, write, times in writers(image_path, scratch):
@@ -195,6 +213,7 @@ def main():
                                              milliseconds(max(waits)), times))
         if boxes:
             failures.append("%s raised %d boxes: %s" % (name, boxes, window.boxes[boxes_before:]))
+        image_holds(name, last)
 
     # A rebuild loop: rewrites one after another, as fast as the writers go.
     for name, write, _ in writers(image_path, scratch)[:4]:
@@ -215,6 +234,7 @@ def main():
                  before[2], after[2]))
         if boxes:
             failures.append("the rebuild loop of %s raised %d boxes: %s" % (name, boxes, window.boxes[boxes_before:]))
+        image_holds("the rebuild loop of " + name, last)
         if after[1] > before[1] or after[2] > before[2] or after[2] != 2:
             failures.append("the rebuild loop of %s left %d descriptors and %d watches (from %d and %d)"
                             % (name, after[1], after[2], before[1], before[2]))
@@ -256,6 +276,41 @@ def main():
     print("a pending edit met 10 rewrites: %d box(es) %s, the edit %s" % (len(told), told, "kept" if kept else "LOST"))
     if len(told) > 1 or not kept:
         failures.append("the pending edit: %d boxes, edit kept: %s" % (len(told), kept))
+    image_holds("the pending edit met rewrites", last)
+
+    # The edit saved: the save asks about what changed since the record was shown; a change made
+    # while it asks is asked about again; No writes nothing, Yes writes the record.
+    save = find(window.main, "push button", "Save it!")
+    extents = save.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    click_save = ("xdotool", "mousemove", str(extents.x + extents.width // 2),
+                  str(extents.y + extents.height // 2), "click", "1")
+    run(*click_save)
+    first = wait_for(window.open_box, "the save's question")
+    asked = [" ".join(texts_under(first))]
+    run("dd", "if=" + next_file(), "of=" + image_path, "status=none", "bs=64K", "conv=notrunc")
+    time.sleep(0.5)
+    window.answer(first, "Yes")
+    again = wait_for(window.open_box, "the question asked again")
+    asked.append(" ".join(texts_under(again)))
+    window.answer(again, "No")
+    time.sleep(0.5)
+    print("a change while the save asked: asked again %s" % ("since the last question" in asked[1]))
+    if "since the last question" not in asked[1]:
+        failures.append("the change made while the save asked was not asked about: %s" % asked)
+    image_holds("the save answered No", last)
+
+    run(*click_save)
+    window.answer(wait_for(window.open_box, "the save's question once more"), "Yes")
+    time.sleep(0.5)
+    window.close_boxes()
+    with open(image_path, "rb") as file:
+        held = file.read()
+    outside = held[:RECORD0] + held[RECORD0 + 17:] == last[:RECORD0] + last[RECORD0 + 17:]
+    record_ok = held[POINTER10] == 0xAB and held[MOVE] == int(shown) and len(held) == len(last)
+    print("the save answered Yes: the record %s, the rest of the image %s"
+          % ("written" if record_ok else "WRONG", "untouched" if outside else "CHANGED"))
+    if not outside or not record_ok:
+        failures.append("the save answered Yes wrote %s" % held[RECORD0:RECORD0 + 17].hex())
 
     shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:
