@@ -1,7 +1,6 @@
 #include "editor/main_window.h"
 
 #include <initializer_list>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -80,7 +79,13 @@ void MainWindow::readEditsIntoTheDraft() {
   }
 }
 
-const Label& MainWindow::captionOf(Field field) const {
+std::vector<std::string> MainWindow::entryTexts(Form form) {
+  std::vector<std::string> texts;
+  for (const std::string_view entry : entriesOf(form)) texts.emplace_back(entry);
+  return texts;
+}
+
+const Label& MainWindow::labelOf(Field field) const {
   switch (field) {
     case Field::Sprite:
       return spriteNumberCaption;
@@ -101,34 +106,17 @@ const Label& MainWindow::captionOf(Field field) const {
     case Field::Unused:
       break;
   }
-  throw std::logic_error("captionOf: an unused byte has no caption");
-}
-
-int MainWindow::boxCount(Field field) const {
-  std::set<const TextBox*> boxes;
-  for (int k = 1; k <= kRecordSize; ++k) {
-    if (recordByte(k).field == field && boxShowing(k) != nullptr) boxes.insert(boxShowing(k));
-  }
-  return static_cast<int>(boxes.size());
+  throw std::logic_error("labelOf: an unused byte has no caption");
 }
 
 void MainWindow::nameForScreenReaders() {
   for (int k = 1; k <= kRecordSize; ++k) {
     const Field field = recordByte(k).field;
     if (field == Field::Unused) continue;
-    const Label& caption = captionOf(field);
-    if (ListCombo* selector = selectorShowing(k)) {
-      selector->setAccessibleName(caption.caption());
-      selector->setLabelledBy(caption);
-    }
-    TextBox* box = boxShowing(k);
-    if (box == nullptr) continue;
-    if (boxCount(field) == 1) {
-      box->setAccessibleName(caption.caption());
-      box->setLabelledBy(caption);
-    } else {
-      box->setAccessibleName(caption.caption() + ", byte +" + std::to_string(k));
-    }
+    Control* control = boxShowing(k);
+    if (control == nullptr) control = selectorShowing(k);
+    control->setAccessibleName(nameOfByte(k));
+    if (!hasSeveralBoxes(field)) control->setLabelledBy(labelOf(field));
   }
   recordSelector.setAccessibleName(spriteNameCaption.caption());
   recordSelector.setLabelledBy(spriteNameCaption);

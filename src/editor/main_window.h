@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "image/field_names.h"
 #include "image/record.h"
 #include "image/record_draft.h"
 #include "image/record_layout.h"
@@ -29,16 +30,16 @@ class MainWindow : public Window {
   Rectangle textPointerFrame{"Shape2", {3240, 360, 1575, 495}};
   Rectangle eventFlagFrame{"Shape3", {4080, 1080, 1095, 495}};
   Rectangle itemDataFrame{"Shape4", {2280, 1080, 1575, 495}};
-  Label spriteNameCaption{"Label5", {360, 240, 975, 255}, "Sprite Name"};
-  Label spriteNumberCaption{"Label1", {2640, 240, 615, 255}, "Sprite #"};
-  Label textPointerCaption{"Label2", {3600, 240, 855, 255}, "Text Pointer"};
-  Label moveNumberCaption{"Label3", {4920, 240, 975, 255}, "Move #"};
-  Label directionCaption{"Label10", {5640, 240, 375, 255}, "Dir?"};
-  Label typeCaption{"Label7", {240, 960, 495, 255}, "Type"};
-  Label itemNumberCaption{"Label6", {1440, 960, 495, 255}, "Item #"};
-  Label itemDataCaption{"Label8", {2400, 960, 1215, 255}, "Other Item Data?"};
-  Label eventFlagCaption{"Label9", {4200, 960, 855, 255}, "Event Flag"};
-  Label offsetCaption{"Label4", {5520, 960, 495, 255}, "Offset"};
+  Label spriteNameCaption{"Label5", {360, 240, 975, 255}, std::string(kSpriteNameCaption)};
+  Label spriteNumberCaption{"Label1", {2640, 240, 615, 255}, std::string(captionOf(Field::Sprite))};
+  Label textPointerCaption{"Label2", {3600, 240, 855, 255}, std::string(captionOf(Field::TextPointer))};
+  Label moveNumberCaption{"Label3", {4920, 240, 975, 255}, std::string(captionOf(Field::Move))};
+  Label directionCaption{"Label10", {5640, 240, 375, 255}, std::string(captionOf(Field::Direction))};
+  Label typeCaption{"Label7", {240, 960, 495, 255}, std::string(captionOf(Field::Type))};
+  Label itemNumberCaption{"Label6", {1440, 960, 495, 255}, std::string(captionOf(Field::ItemNumber))};
+  Label itemDataCaption{"Label8", {2400, 960, 1215, 255}, std::string(captionOf(Field::ItemData))};
+  Label eventFlagCaption{"Label9", {4200, 960, 855, 255}, std::string(captionOf(Field::EventFlag))};
+  Label offsetCaption{"Label4", {5520, 960, 495, 255}, std::string(kOffsetCaption)};
 
   ListCombo recordSelector{"Combo1", {240, 480, 2295, 315}};                                      // entry p is record p
   TextBox spriteNumber{"Text1", {2640, 480, 495, 285}, "", 3};                                    // bytes +2 and +3
@@ -46,8 +47,8 @@ class MainWindow : public Window {
   TextBox textPointer2{"Text3", {3840, 480, 375, 285}, "", 2};                                    // byte +11
   TextBox textPointer1{"Text4", {4320, 480, 375, 285}, "", 2};                                    // byte +10
   TextBox moveNumber{"Text5", {4920, 480, 495, 285}, "", 3};                                      // byte +5
-  ListCombo directionSelector{"Combo3", {5520, 480, 855, 315}, {"Up", "Down", "Right", "Left"}};  // byte +4
-  ListCombo typeSelector{"Combo2", {240, 1200, 975, 315}, {"Person", "Item", "Object"}};          // byte +1
+  ListCombo directionSelector{"Combo3", {5520, 480, 855, 315}, entryTexts(Form::DirectionCode)};  // byte +4
+  ListCombo typeSelector{"Combo2", {240, 1200, 975, 315}, entryTexts(Form::TypeCode)};          // byte +1
   TextBox itemNumber{"Text11", {1320, 1200, 735, 285}, "", 3};                                    // byte +14
   TextBox itemData3{"Text12", {2400, 1200, 375, 285}, "", 2};                                     // byte +17
   TextBox itemData2{"Text13", {2880, 1200, 375, 285}, "", 2};                                     // byte +16
@@ -87,7 +88,7 @@ class MainWindow : public Window {
   const std::optional<RecordDraft>& draft() const { return m_draft; }
 
   // The label that titles a field's boxes or selector.
-  const Label& captionOf(Field field) const;
+  const Label& labelOf(Field field) const;
 
   // The boxes whose bytes a save writes only for an Item or with the safety lock off, or only
   // with the lock off: the boxes the safety lock governs.
@@ -103,16 +104,16 @@ class MainWindow : public Window {
     TextBox* shownIn = nullptr;
     ListCombo* selector = nullptr;
   };
-  // What a screen reader reads for each field: a caption that titles one box or selector
-  // labels it and names the box; where a caption titles several boxes, each box is named by
-  // the caption and the byte it shows ("Text Pointer, byte +12").
+  // What a screen reader reads for each field (nameOfByte): a caption that titles one box or
+  // selector labels it; where a caption titles several boxes, each box is named by the caption
+  // and the byte it shows ("Text Pointer, byte +12").
   void nameForScreenReaders();
-  // How many different boxes show the bytes of a field (the sprite number's two bytes share
-  // one box); 0 for a field shown by a selector.
-  int boxCount(Field field) const;
 
   // Each of the user's edits and picks goes into the draft.
   void readEditsIntoTheDraft();
+
+  // A selector's entries, from the field names' table.
+  static std::vector<std::string> entryTexts(Form form);
 
   std::array<ByteControls, kRecordSize + 1> m_bytes;  // index k; index 0 unused
   std::optional<Record> m_shown;

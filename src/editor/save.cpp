@@ -8,6 +8,7 @@
 
 #include "editor/main_window.h"
 #include "editor/safety_lock.h"
+#include "image/field_names.h"
 #include "image/open_image.h"
 #include "image/record.h"
 #include "image/record_draft.h"
@@ -61,7 +62,7 @@ std::vector<std::string> changesToUndo(const MainWindow& window, const RecordByt
     if (std::find(named.begin(), named.end(), control) != named.end()) continue;  // the sprite's second byte
     named.push_back(control);
     const std::string name =
-        control->accessibleName().empty() ? window.captionOf(recordByte(k).field).caption() : control->accessibleName();
+        control->accessibleName().empty() ? std::string(captionOf(recordByte(k).field)) : control->accessibleName();
     lines.push_back(name + ": " + shownValue(window, Record(offset, seen), k) + " " + then + ", now " +
                     shownValue(window, Record(offset, now), k));
   }
@@ -87,7 +88,7 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
   const std::vector<int> bytes = bytesToWrite(lockOn(window), draft.position(recordByte(1).k));
   if (const std::optional<int> k = draft.firstNotTakenBack(bytes)) {
     const RecordByte& byte = recordByte(*k);
-    messages.tell(window.captionOf(byte.field).caption() + " takes " + whatItTakes(byte.form) + " Nothing was saved.");
+    messages.tell(std::string(captionOf(byte.field)) + " takes " + whatItTakes(byte.form) + " Nothing was saved.");
     return;
   }
 

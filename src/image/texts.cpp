@@ -7,7 +7,15 @@ namespace quillmoor {
 
 namespace {
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// The value of a hex digit in either case, or -1.
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool isHexDigit(char c) { return digitValue(c) >= 0; }
 
 // The value of a run of one to eight hex digits.
 std::uint32_t hexValue(std::string_view digits) {
@@ -61,6 +69,17 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
 std::optional<std::uint8_t> hexByte(std::string_view text) {
   if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), isHexDigit)) return std::nullopt;
   return static_cast<std::uint8_t>(hexValue(text));
+}
+
+bool hexBytes(std::string_view text, std::span<std::uint8_t> bytes) {
+  if (text.size() != 2 * bytes.size()) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const int high = digitValue(text[2 * i]);
+    const int low = digitValue(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<std::uint8_t>(16 * high + low);
+  }
+  return true;
 }
 
 }  // namespace quillmoor

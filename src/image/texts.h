@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,9 @@ std::optional<std::int32_t> wholeNumber(std::string_view text);
 
 // The value of a text of one or two hexadecimal digits in either case, nothing for any other text.
 std::optional<std::uint8_t> hexByte(std::string_view text);
+
+// Fills `bytes` from a text of exactly two hexadecimal digits (either case) a byte, nothing
+// else; false, with `bytes` holding nothing to rely on, for any other text.
+bool hexBytes(std::string_view text, std::span<std::uint8_t> bytes);
 
 }  // namespace quillmoor

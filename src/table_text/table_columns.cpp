@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "editor/main_window.h"
+#include "image/field_names.h"
 #include "image/record_layout.h"
 #include "image/texts.h"
 
@@ -11,26 +11,17 @@ namespace quillmoor {
 
 namespace {
 
-// The window whose controls' names and selectors' entries the columns take; never shown.
-const MainWindow& namingWindow() {
-  static const MainWindow window;
-  return window;
-}
-
 std::vector<Column> makeColumns() {
-  const MainWindow& window = namingWindow();
   std::vector<Column> columns = {
       {Column::Holds::Position, 0, "Position"},
-      {Column::Holds::Offset, 0, window.offsetCaption.caption()},
-      {Column::Holds::SpriteName, 0, window.spriteNameCaption.caption()},
+      {Column::Holds::Offset, 0, std::string(kOffsetCaption)},
+      {Column::Holds::SpriteName, 0, std::string(kSpriteNameCaption)},
   };
   // The fields in the window's order, the boxes of each as the display fills them (left to right).
   for (int field = 0; field < static_cast<int>(Field::Unused); ++field) {
     for (const DisplayStep& step : kDisplayOrder) {
       if (step.does != DisplayStep::Does::ShowByte || static_cast<int>(recordByte(step.k).field) != field) continue;
-      const Control* control = window.boxShowing(step.k);
-      if (control == nullptr) control = window.selectorShowing(step.k);
-      columns.push_back({Column::Holds::Field, step.k, control->accessibleName()});
+      columns.push_back({Column::Holds::Field, step.k, nameOfByte(step.k)});
     }
   }
   for (int k = 1; k <= kRecordSize; ++k) {
@@ -41,10 +32,10 @@ std::vector<Column> makeColumns() {
   return columns;
 }
 
-const std::vector<std::string>& entriesOf(int k) { return namingWindow().selectorShowing(k)->entries(); }
+std::span<const std::string_view> entriesOf(const Column& column) { return entriesOf(recordByte(column.k).form); }
 
 // "Person, Item or Object"
-std::string listed(const std::vector<std::string>& entries) {
+std::string listed(std::span<const std::string_view> entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) text += i + 1 == entries.size() ? " or " : ", ";
@@ -108,7 +99,7 @@ std::string cellText(const Column& column, const Record& record) {
       const int value = record.value(column.k);
       if (codesOf(form).empty()) return shownText(form, value);
       const int position = positionOfCode(codesOf(form), value);
-      return position < 0 ? decimalText(value) : entriesOf(column.k)[static_cast<std::size_t>(position)];
+      return position < 0 ? decimalText(value) : std::string(entriesOf(column)[static_cast<std::size_t>(position)]);
     }
     case Column::Holds::NotShown:
       return hexText2(static_cast<std::uint32_t>(record.encode()[static_cast<std::size_t>(column.k - 1)]));
@@ -128,7 +119,7 @@ std::string cellText(const Column& column, const Record& record) {
 std::optional<int> fieldValue(const Column& column, std::string_view text, int ownCode) {
   const Form form = recordByte(column.k).form;
   if (codesOf(form).empty()) return readBack(form, text);
-  const std::vector<std::string>& entries = entriesOf(column.k);
+  const std::span<const std::string_view> entries = entriesOf(column);
   for (std::size_t position = 0; position < entries.size(); ++position) {
     if (entries[position] == text) return codesOf(form)[position];
   }
@@ -141,7 +132,7 @@ std::string whatFieldTakes(const Column& column, int ownCode) {
   switch (form) {
     case Form::TypeCode:
     case Form::DirectionCode: {
-      std::string takes = listed(entriesOf(column.k));
+      std::string takes = listed(entriesOf(column));
       if (positionOfCode(codesOf(form), ownCode) < 0)
         takes += ", or " + decimalText(ownCode) + ", the record's own code";
       return takes;

@@ -15,24 +15,10 @@ namespace quillmoor {
 
 namespace {
 
-// The value of a hex digit in either case, or -1.
-int digitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The 17 bytes of a Bytes cell: 34 hex digits, in either case.
 std::optional<RecordBytes> recordBytesOf(std::string_view text) {
-  if (text.size() != 2 * static_cast<std::size_t>(kRecordSize)) return std::nullopt;
   RecordBytes bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int high = digitValue(text[2 * i]);
-    const int low = digitValue(text[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<std::uint8_t>(16 * high + low);
-  }
+  if (!hexBytes(text, bytes)) return std::nullopt;
   return bytes;
 }
 
