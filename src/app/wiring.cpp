@@ -17,7 +17,7 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
   window.typeSelector.onClick = guard([&window] { typeChanged(window); });
   window.saveButton.onClick = guard([&program] {
     saveRecord(program.mainWindow, program.image, program.messages(),
-               [&program] { return program.loader.loadReplacement(false); });
+               [&program] { return program.loader.loadReplacement(); });
   });
   window.randomOffsetButton.onClick =
       guard([&program, &random] { randomPick(program.mainWindow, random, program.messages()); });

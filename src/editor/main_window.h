@@ -75,14 +75,18 @@ class MainWindow : public Window {
   // The selector that shows byte +k (the type and direction selectors), or nullptr.
   ListCombo* selectorShowing(int k) const { return m_bytes[static_cast<std::size_t>(k)].selector; }
 
-  // The record the fields show: its offset and its values as they were read from the image
-  // (or as this editor's last save of it wrote them); nothing when no record is shown.
+  // The record the fields show: its offset and its values as the user last saw them in the
+  // image (read by the record display, taken from the file where the user has not edited a
+  // field, or as this editor's last save wrote them); nothing when no record is shown.
   const std::optional<Record>& shownRecord() const { return m_shown; }
   // The fields are about to show this record (or none): the draft starts as the record.
   void setShownRecord(std::optional<Record> record);
-  // A save wrote the record: it is the record shown, and the draft keeps what the user has in
-  // the fields (an edit of a field that the save did not write stays an edit).
-  void savedAs(Record record) { m_shown = std::move(record); }
+  // The record shown and the draft of the edit after they met the file's record
+  // (RecordDraft::mergedWith): the fields show what `draft` holds.
+  void setMerged(Record shown, RecordDraft draft) {
+    m_shown = std::move(shown);
+    m_draft = std::move(draft);
+  }
   // What the user's edits make of the shown record: each box's text and each selector's pick,
   // read as the user edits them; nothing while no record is shown.
   const std::optional<RecordDraft>& draft() const { return m_draft; }

@@ -6,14 +6,16 @@
 #include <variant>
 #include <vector>
 
+#include "editor/image_fault_text.h"
 #include "editor/main_window.h"
+#include "editor/record_display.h"
 #include "editor/safety_lock.h"
 #include "image/field_names.h"
 #include "image/open_image.h"
 #include "image/record.h"
 #include "image/record_draft.h"
 #include "image/record_layout.h"
-#include "image/texts.h"
+#include "image/write_transaction.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor {
@@ -28,50 +30,53 @@ std::string whatItTakes(Form form) {
       return "a whole number from " + std::to_string(lowestValue(form)) + " to " + std::to_string(highestValue(form)) +
              ".";
     default:
-      return "one or two hex digits (0 to FF) in each box.";
+      return "one or two hex digits (0 to FF).";
   }
 }
 
-// The text that byte +k's control shows for the record's value: a box's text, a selector's entry
-// ("code 9" for a code that no entry has).
-std::string shownValue(const MainWindow& window, const Record& record, int k) {
-  const Form form = recordByte(k).form;
-  if (window.boxShowing(k) != nullptr) return shownText(form, record.value(k));
-  const int position = positionOfCode(codesOf(form), record.value(k));
-  const ListCombo* selector = window.selectorShowing(k);
-  if (selector != nullptr && isEntry(position, selector->entries().size())) {
-    return selector->entries()[static_cast<std::size_t>(position)];
+// How often a save follows a file renamed over the image, or looks again at a record that
+// another program changed between its look and its write, before it gives up.
+constexpr int kLooksAtMost = 8;
+
+bool writes(std::span<const int> bytes, int k) { return std::find(bytes.begin(), bytes.end(), k) != bytes.end(); }
+
+// The conflicts in the bytes that the save writes, over which it would write another value.
+std::vector<FieldChange> conflictsUnder(const DraftMerge& merge, const Record& after, std::span<const int> bytes) {
+  std::vector<FieldChange> under;
+  for (const FieldChange& conflict : merge.conflicts) {
+    if (writes(bytes, conflict.k) && after.value(conflict.k) != conflict.after) under.push_back(conflict);
   }
-  return "code " + std::to_string(record.value(k));
+  return under;
 }
 
-// What another program changed, since the user saw `seen`, in the bytes that the save would
-// write over with other values: one line a control, named as a screen reader names it ("Move #",
-// "Text Pointer, byte +12", "Type"), with its value then and now. Empty when nothing would be
-// undone.
-std::vector<std::string> changesToUndo(const MainWindow& window, const RecordBytes& seen, const RecordBytes& now,
-                                       const RecordBytes& after, const std::vector<int>& bytes, std::int32_t offset,
-                                       const std::string& then) {
-  std::vector<std::string> lines;
-  std::vector<const Control*> named;
-  for (const int k : bytes) {
-    const auto at = static_cast<std::size_t>(k - 1);
-    if (seen[at] == now[at] || after[at] == now[at]) continue;
-    const Control* control = window.boxShowing(k);
-    if (control == nullptr) control = window.selectorShowing(k);
-    if (std::find(named.begin(), named.end(), control) != named.end()) continue;  // the sprite's second byte
-    named.push_back(control);
-    const std::string name =
-        control->accessibleName().empty() ? std::string(captionOf(recordByte(k).field)) : control->accessibleName();
-    lines.push_back(name + ": " + shownValue(window, Record(offset, seen), k) + " " + then + ", now " +
-                    shownValue(window, Record(offset, now), k));
+// "Move #: 5 when shown, now 33", a line a field.
+std::string changeLines(const std::vector<FieldChange>& changes, const std::string& then) {
+  std::string lines;
+  for (const FieldChange& change : changes) {
+    lines += nameOfByte(change.k) + ": " + valueText(change.k, change.before) + " " + then + ", now " +
+             valueText(change.k, change.after) + "\n";
   }
   return lines;
 }
 
-// How often a save follows a file renamed over the image before it gives up: each time
-// another one came before the save could open the one it followed.
-constexpr int kFollowsAtMost = 8;
+// The shown record, with the bytes the save wrote as the file holds them now: what the file holds
+// of the editor's own write is never taken for another program's change.
+Record withOwnBytes(const Record& shown, const RecordOutcome& outcome, const RecordBytes& now) {
+  RecordBytes bytes = shown.encode();
+  for (int k = 1; k <= kRecordSize; ++k) {
+    const ByteHolds held = outcome.holds[static_cast<std::size_t>(k - 1)];
+    if (outcome.changes(k) && held != ByteHolds::Old && held != ByteHolds::Other)
+      bytes[static_cast<std::size_t>(k - 1)] = now[static_cast<std::size_t>(k - 1)];
+  }
+  return Record(shown.offset(), bytes);
+}
+
+// Tells the user once an image that its saves cannot be taken back.
+void tellJournalProblem(OpenImage& image, const std::string& problem, MessageBoxes& messages) {
+  if (problem.empty() || !image.tellJournalProblemOnce()) return;
+  messages.tell("The saves of " + image.path() + " cannot be taken back: " + problem +
+                " The record was saved all the same.");
+}
 
 }  // namespace
 
@@ -81,33 +86,27 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
     return;
   }
   // Prepare: what the save writes, from the draft alone.
-  const Record shown = *window.shownRecord();
-  const RecordDraft draft = *window.draft();
-  const std::int32_t offset = shown.offset();
-  const auto record = [offset] { return "record at offset " + hexText(static_cast<std::uint32_t>(offset)); };
-  const std::vector<int> bytes = bytesToWrite(lockOn(window), draft.position(recordByte(1).k));
-  if (const std::optional<int> k = draft.firstNotTakenBack(bytes)) {
-    const RecordByte& byte = recordByte(*k);
-    messages.tell(std::string(captionOf(byte.field)) + " takes " + whatItTakes(byte.form) + " Nothing was saved.");
+  const std::int32_t offset = window.shownRecord()->offset();
+  const std::vector<int> bytes = bytesToWrite(lockOn(window), window.draft()->position(recordByte(1).k));
+  if (const std::optional<int> k = window.draft()->firstNotTakenBack(bytes)) {
+    messages.tell(nameOfByte(*k) + " takes " + whatItTakes(recordByte(*k).form) + " Nothing was saved.");
     return;
   }
 
   // Look, and ask until what the last look read is what the user saw last.
-  RecordBytes seen = shown.encode();
-  bool asked = false;     // seen is what the last question showed, not what the fields showed
+  bool asked = false;     // the user saw the record last in a question, not in the fields
   bool replaced = false;  // the file at the path is another than the one the user saw
-  int follows = 0;
+  int looks = 0;
   for (;;) {
-    std::variant<ImageWriter, std::string> opened = image.openForSave();
-    if (const auto* problem = std::get_if<std::string>(&opened)) {
-      messages.tell(*problem);
-      return;
-    }
-    ImageWriter& writer = std::get<ImageWriter>(opened);
-    if (writer.identity() != image.identity()) {
+    std::variant<WriteTransaction, ImageFault> opened = image.openForWriting();
+    if (const auto* fault = std::get_if<ImageFault>(&opened)) {
+      if (fault->kind != ImageFault::Kind::Replaced) {
+        messages.tell(toldOf(*fault, image.path()) + " Nothing was saved.");
+        return;
+      }
       // Another file stands at the path: it becomes the image, as the follower makes it, and the
       // save looks at it afresh.
-      if (++follows > kFollowsAtMost) {
+      if (++looks > kLooksAtMost) {
         messages.tell(image.path() + " keeps being replaced by other files. Nothing was saved.");
         return;
       }
@@ -119,45 +118,94 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
       replaced = true;
       continue;
     }
-    RecordBytes now{};
-    if (const std::error_code error = writer.readRecord(offset, now)) {
-      messages.tell("The " + record() + " of " + image.path() + " cannot be read: " + error.message() +
-                    ". Nothing was saved.");
+    WriteTransaction& transaction = std::get<WriteTransaction>(opened);
+    std::variant<RecordBytes, ImageFault> read = transaction.read(offset);
+    if (const auto* fault = std::get_if<ImageFault>(&read)) {
+      messages.tell(toldOf(*fault, image.path()) + " Nothing was saved.");
       return;
     }
-    const RecordBytes after = draft.appliedTo(Record(offset, now), bytes).encode();
-    const std::vector<std::string> changes =
-        changesToUndo(window, seen, now, after, bytes, offset, asked ? "when asked" : "when shown");
+    const RecordBytes now = std::get<RecordBytes>(read);
+    const Record nowRecord(offset, now);
+    const DraftMerge merge = window.draft()->mergedWith(*window.shownRecord(), nowRecord);
+    const Record after = merge.draft.appliedTo(nowRecord, bytes);
+    const std::vector<FieldChange> conflicts = conflictsUnder(merge, after, bytes);
 
-    if (!replaced && changes.empty()) {
-      const CommitOutcome outcome = writer.commit(offset, now, after, bytes);
-      if (outcome.ending == CommitOutcome::Ending::Written) window.savedAs(Record(offset, after));
-      if (outcome.ending != CommitOutcome::Ending::Written || outcome.error) {
-        messages.tell(toldOfCommit(outcome, offset, image.path()));
-      } else {
-        messages.announce("Saved the " + record() + ".");
+    if (!replaced && conflicts.empty()) {
+      // The fields the user has not edited take the file's values first: a save never writes a
+      // field's old value over another program's change.
+      const RecordFollowing taken = followRecord(window, nowRecord, messages);
+      if (!taken.taken.empty()) messages.announce(heardChanges(offset, taken.taken));
+      const PlannedWrite write{offset, now, after.encode(), bytes};
+      const WriteOutcome outcome = transaction.commit(std::span(&write, 1), JournalWrite::Save);
+      const RecordOutcome& record = outcome.records.front();
+      if (outcome.fault && outcome.fault->kind == ImageFault::Kind::Changed && !record.reached && ++looks <= kLooksAtMost)
+        continue;  // changed between the look and the write: look again
+      tellJournalProblem(image, outcome.journalProblem, messages);
+      if (!outcome.fault || outcome.fault->kind == ImageFault::Kind::CannotFlush) {
+        // The record as written is what the fields show; an edit of a field that the save did
+        // not write stays an edit.
+        Record shown = *window.shownRecord();
+        for (const int k : bytes) shown.setValue(k, after.value(k));
+        window.setMerged(shown, *window.draft());
+        followRecord(window, after, messages);
+        if (outcome.fault) {
+          messages.tell("The " + recordAt(offset) + " was written to " + image.path() +
+                        ", but it could not be flushed to the disk: " + outcome.fault->error.message() +
+                        ". It may not be saved.");
+        } else {
+          messages.announce("Saved the " + recordAt(offset) + ".");
+        }
+        return;
       }
+      std::string told = toldOf(*outcome.fault, image.path()) + " ";
+      told += record.reached ? whatTheRecordHolds(record) : "Nothing was saved.";
+      if (outcome.putBackFlushError) {
+        told += " The bytes put back could not be flushed to the disk: " + outcome.putBackFlushError.message() + ".";
+      }
+      if (record.reached) {
+        // What the file holds of the editor's own bytes is shown as the file's, never as
+        // another program's change.
+        const std::variant<RecordBytes, ImageFault> again = transaction.read(offset);
+        if (const auto* bytesNow = std::get_if<RecordBytes>(&again)) {
+          window.setMerged(withOwnBytes(*window.shownRecord(), record, *bytesNow), *window.draft());
+          followRecord(window, Record(offset, *bytesNow), messages);
+        }
+      }
+      messages.tell(told);
       return;
     }
 
     // Another program's change is never written over without the user's word.
     std::string question;
+    const std::string then = asked ? "when asked" : "when shown";
     if (replaced) {
       question = image.path() + " was replaced by another file " +
-                 (asked ? "since the last question" : "after the record was shown here") + ". Its " + record() +
-                 (changes.empty() ? " holds the same values.\n" : " differs:\n");
+                 (asked ? "since the last question" : "after the record was shown here") + ". Its " + recordAt(offset);
+      if (!conflicts.empty()) {
+        question += " differs:\n" + changeLines(conflicts, then);
+      } else if (!merge.taken.empty()) {
+        question += " differs only in fields not edited here, which take its values:\n" + changeLines(merge.taken, then);
+      } else {
+        question += " holds the same values.\n";
+      }
+      question += "Write the values in the boxes into the new file?";
     } else {
-      question = "Another program changed the " + record() + " of " + image.path() + " " +
-                 (asked ? "since the last question" : "after it was shown here") + ":\n";
+      question = "Another program changed the " + recordAt(offset) + " of " + image.path() + " " +
+                 (asked ? "since the last question" : "after it was shown here") + ":\n" +
+                 changeLines(conflicts, then) + "Write the values in the boxes over these changes?";
     }
-    for (const std::string& line : changes) question += line + "\n";
-    question += replaced ? "Write the values in the boxes into the new file?"
-                         : "Write the values in the boxes over these changes?";
     const MessageAnswer answer =
         messages.show(MessageRequest{question, "", MessageButtons::YesNo, MessageAnswer::No, MessageIcon::Question});
     // The program may have ended while the question was up: then nothing is written.
-    if (answer != MessageAnswer::Yes || !image.isOpen()) return;
-    seen = now;
+    if (!image.isOpen() || !window.shownRecord() || window.shownRecord()->offset() != offset) return;
+    // Whatever the answer, the fields the user has not edited show what the file held when
+    // asked.
+    followRecord(window, nowRecord, messages);
+    if (answer != MessageAnswer::Yes) return;
+    // The question showed the user the file's values of the fields it named.
+    Record seen = *window.shownRecord();
+    for (const FieldChange& conflict : conflicts) seen.setValue(conflict.k, conflict.after);
+    window.setMerged(seen, *window.draft());
     asked = true;
     replaced = false;
   }

@@ -37,16 +37,29 @@ std::error_code refusal(mode_t mode) {
 
 }  // namespace
 
+bool endingSignalPending() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (sigpending(&pending) != 0) return false;
+  for (const int signal : kEndingSignals) {
+    if (sigismember(&pending, signal) == 1) return true;
+  }
+  return false;
+}
+
 template <typename Call>
 auto File::retried(FileCall kind, std::int64_t offset, Call call) const {
-  return restarted([&]() -> decltype(call()) {
+  return restarted([&]() -> decltype(call(std::size_t{})) {
+    std::size_t atMost = std::numeric_limits<std::size_t>::max();
     if (m_faults != nullptr && *m_faults) {
-      if (const std::error_code fault = (*m_faults)(kind, offset)) {
-        errno = fault.value();
+      const FileFault fault = (*m_faults)(kind, offset);
+      if (fault.error) {
+        errno = fault.error.value();
         return -1;
       }
+      atMost = fault.writesAtMost;
     }
-    return call();
+    return call(atMost);
   });
 }
 
@@ -96,7 +109,7 @@ std::error_code File::open(const std::string& path, Access access) {
   if (const std::error_code refused = refusal(info.st_mode)) return refused;
   // Writing neither creates nor truncates: a byte that is not written keeps its value.
   const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  const int fd = retried(FileCall::Open, 0, [&] { return ::open(path.c_str(), flags); });
+  const int fd = retried(FileCall::Open, 0, [&](std::size_t) { return ::open(path.c_str(), flags); });
   if (fd < 0) return lastError();
   std::error_code error;
   if (::fstat(fd, &info) != 0) {
@@ -120,7 +133,7 @@ std::error_code File::length(std::int64_t& bytes) const {
   if (m_fd < 0) return std::make_error_code(std::errc::bad_file_descriptor);
   // The end of the file, as a seek finds it: every read and write gives its own offset, so the
   // descriptor's own offset serves nothing else.
-  const off_t end = retried(FileCall::Length, 0, [&] { return ::lseek(m_fd, 0, SEEK_END); });
+  const off_t end = retried(FileCall::Length, 0, [&](std::size_t) { return ::lseek(m_fd, 0, SEEK_END); });
   if (end < 0) return lastError();
   bytes = static_cast<std::int64_t>(end);
   return {};
@@ -132,7 +145,7 @@ std::error_code File::readAt(std::int64_t offset, std::span<std::uint8_t> bytes)
   std::size_t done = 0;
   while (done < bytes.size()) {
     const std::int64_t at = offset + static_cast<std::int64_t>(done);
-    const ssize_t got = retried(FileCall::Read, at, [&] {
+    const ssize_t got = retried(FileCall::Read, at, [&](std::size_t) {
       return ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at));
     });
     if (got < 0) return lastError();
@@ -153,7 +166,7 @@ std::error_code File::readAll(std::size_t limit, std::string& text) const {
   std::size_t done = 0;
   while (done < read.size()) {
     const auto at = static_cast<std::int64_t>(done);
-    const ssize_t got = retried(FileCall::Read, at, [&] {
+    const ssize_t got = retried(FileCall::Read, at, [&](std::size_t) {
       return ::pread(m_fd, read.data() + done, read.size() - done, static_cast<off_t>(at));
     });
     if (got < 0) return lastError();
@@ -167,25 +180,27 @@ std::error_code File::readAll(std::size_t limit, std::string& text) const {
   return {};
 }
 
-std::error_code File::writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+std::error_code File::writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes, std::size_t* written) {
+  std::size_t done = 0;
+  if (written != nullptr) *written = 0;
   if (m_fd < 0 || m_access != Access::ReadWrite) return std::make_error_code(std::errc::bad_file_descriptor);
   if (offset < 0) return std::make_error_code(std::errc::invalid_argument);
-  std::size_t done = 0;
   while (done < bytes.size()) {
     const std::int64_t at = offset + static_cast<std::int64_t>(done);
-    const ssize_t written = retried(FileCall::Write, at, [&] {
-      return ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at));
+    const ssize_t wrote = retried(FileCall::Write, at, [&](std::size_t atMost) {
+      return ::pwrite(m_fd, bytes.data() + done, std::min(bytes.size() - done, atMost), static_cast<off_t>(at));
     });
-    if (written < 0) return lastError();
-    if (written == 0) return std::make_error_code(std::errc::io_error);
-    done += static_cast<std::size_t>(written);
+    if (wrote < 0) return lastError();
+    if (wrote == 0) return std::make_error_code(std::errc::io_error);
+    done += static_cast<std::size_t>(wrote);
+    if (written != nullptr) *written = done;
   }
   return {};
 }
 
 std::error_code File::flush() {
   if (m_fd < 0) return std::make_error_code(std::errc::bad_file_descriptor);
-  if (retried(FileCall::Flush, 0, [&] { return ::fsync(m_fd); }) != 0) return lastError();
+  if (retried(FileCall::Flush, 0, [&](std::size_t) { return ::fsync(m_fd); }) != 0) return lastError();
   return {};
 }
 

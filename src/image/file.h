@@ -3,9 +3,13 @@
 // its length; a flush to the disk. Every call that a signal can interrupt is made again.
 #pragma once
 
+#include <signal.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <system_error>
@@ -27,25 +31,55 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The signals that end the program: SIGTERM, SIGINT, SIGHUP and SIGQUIT (see
+// platform/ending_signals.h, which blocks them and takes them).
+inline constexpr std::array<int, 4> kEndingSignals = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// Whether one of the ending signals waits, blocked, to be taken by the calling thread or the
+// process.
+bool endingSignalPending();
+
+// How often an interrupted call is made again before it counts as failed (errno EINTR).
+inline constexpr int kInterruptionsAtMost = 100;
+
 // Makes a system call (`call`, which returns a negative result and sets errno when it fails)
-// again for as long as a signal interrupts it; its last result. The program's one retry of an
-// interrupted call.
+// again when a signal interrupts it, at most kInterruptionsAtMost times and never once an
+// ending signal is pending; its last result (negative with errno EINTR when it was interrupted
+// each time). The program's one retry of an interrupted call.
 template <typename Call>
 auto restarted(Call call) {
   decltype(call()) result;
-  do {
+  int interruptions = 0;
+  for (;;) {
     result = call();
-  } while (result < 0 && errno == EINTR);
+    if (result >= 0 || errno != EINTR) break;
+    if (++interruptions > kInterruptionsAtMost || endingSignalPending()) {
+      errno = EINTR;
+      break;
+    }
+  }
   return result;
 }
 
 // The system calls of a File that a fault can fail.
 enum class FileCall { Open, Read, Write, Length, Flush };
-// Asked before each such call, with the file offset it reads or writes at (0 for the others):
-// the error that the call gives instead, as the system would give it, or a cleared code to let
-// it go ahead. EINTR is met as a signal's interruption is: the call is made again. The seam
-// through which tests watch a File's writes and fail or interrupt its calls.
-using FileFaults = std::function<std::error_code(FileCall call, std::int64_t offset)>;
+
+// What a fault makes of a call.
+struct FileFault {
+  FileFault() = default;
+  FileFault(std::error_code failure) : error(failure) {}  // NOLINT: a plain error is the usual fault
+
+  // The error that the call gives instead, as the system would give it; cleared: the call goes
+  // ahead. EINTR is met as a signal's interruption is: the call is made again.
+  std::error_code error;
+  // A write that goes ahead writes at most this many bytes, as a short write does (the File
+  // then writes the rest in the calls after it).
+  std::size_t writesAtMost = std::numeric_limits<std::size_t>::max();
+};
+
+// Asked before each such call, with the file offset it reads or writes at (0 for the others).
+// The seam through which tests watch a File's calls and fail, shorten, slow or interrupt them.
+using FileFaults = std::function<FileFault(FileCall call, std::int64_t offset)>;
 
 class File {
  public:
@@ -85,9 +119,11 @@ class File {
   // holds more than `limit` bytes.
   std::error_code readAll(std::size_t limit, std::string& text) const;
 
-  // Writes `bytes` at the 0-based offset of a file opened for writing (ReadWrite); the caller
-  // keeps the offset inside the file.
-  std::error_code writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
+  // Writes `bytes` at the 0-based offset of a file opened for writing (ReadWrite), in as many
+  // calls as the system takes; the caller keeps the offset inside the file. `written`, when
+  // given, is set to how many bytes from the first are written, also when a call fails after
+  // others wrote part of them.
+  std::error_code writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes, std::size_t* written = nullptr);
 
   // Flushes what was written to the disk (fsync).
   std::error_code flush();
@@ -97,8 +133,9 @@ class File {
   void setFaults(const FileFaults* faults) { m_faults = faults; }
 
  private:
-  // Makes the call, again for as long as it is interrupted by a signal (EINTR), after asking the
-  // faults; returns its result, -1 with errno set on failure.
+  // Makes the call, again when a signal interrupts it (restarted), after asking the faults each
+  // time; returns its result, -1 with errno set on failure. The call is given the most bytes a
+  // fault lets it write.
   template <typename Call>
   auto retried(FileCall kind, std::int64_t offset, Call call) const;
 

@@ -1,159 +1,28 @@
 #include "image/open_image.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "image/texts.h"
-
 namespace quillmoor {
-
-std::optional<std::string> tooShortForTheTable(const std::string& path, std::int64_t length) {
-  if (length >= kMinimumImageSize) return std::nullopt;
-  return path + " is too short to hold the entity table: it holds " + std::to_string(length) +
-         " bytes, and the table ends at byte " + std::to_string(kMinimumImageSize) + ".";
-}
-
-namespace {
-
-// "Byte +14", "Bytes +1 to +5".
-std::string bytesOf(ByteRun run) {
-  if (run.first == run.last) return "Byte +" + std::to_string(run.first);
-  return "Bytes +" + std::to_string(run.first) + " to +" + std::to_string(run.last);
-}
-
-// What became of the bytes written before a commit stopped.
-std::string whatWasPutBack(const CommitOutcome& outcome) {
-  if (outcome.bytesWrittenBefore == 0) return "Nothing was saved.";
-  const std::string written = outcome.bytesWrittenBefore == 1 ? "The 1 byte written before it was"
-                                                              : "The " + std::to_string(outcome.bytesWrittenBefore) +
-                                                                    " bytes written before it were";
-  return written + (outcome.putBack ? " put back: the record is as it was."
-                                    : " not all put back: the record may hold some of the new values.");
-}
-
-}  // namespace
-
-std::string toldOfCommit(const CommitOutcome& outcome, std::int32_t offset, const std::string& path) {
-  const std::string record = "record at offset " + hexText(static_cast<std::uint32_t>(offset));
-  switch (outcome.ending) {
-    case CommitOutcome::Ending::Written:
-      return "The " + record + " was written to " + path +
-             ", but it could not be flushed to the disk: " + outcome.error.message() + ". It may not be saved.";
-    case CommitOutcome::Ending::WriteFailed:
-      return bytesOf(outcome.run) + " of the " + record + " could not be written to " + path + ": " +
-             outcome.error.message() + ". " + whatWasPutBack(outcome);
-    case CommitOutcome::Ending::CutShort:
-      if (outcome.error) {
-        return "The length of " + path + " could not be read while the " + record +
-               " was being saved: " + outcome.error.message() + ". " + whatWasPutBack(outcome);
-      }
-      if (outcome.lengthNow <= offset) {
-        return path + " was cut short by another program while the " + record + " was being saved: it holds " +
-               std::to_string(outcome.lengthNow) + " bytes now, which end before the record. Nothing more was written.";
-      }
-      return path + " was cut short by another program while the " + record + " was being saved: it holds " +
-             std::to_string(outcome.lengthNow) +
-             " bytes now, and the rest of the record was not written, which would have made it longer again. " +
-             whatWasPutBack(outcome);
-  }
-  return {};
-}
 
 void OpenImage::replace(std::string path, File file) {
   m_path = std::move(path);
   m_file = std::move(file);
 }
 
+bool OpenImage::tellJournalProblemOnce() {
+  if (m_journalProblemToldFor == m_path) return false;
+  m_journalProblemToldFor = m_path;
+  return true;
+}
+
 void OpenImage::close() { m_file.close(); }
 
-RecordBytes OpenImage::readRecord(std::int32_t offset) const {
-  RecordBytes bytes{};
-  if (const std::error_code error = m_file.readAt(byteOffset(offset, 1), bytes)) {
-    throw ImageReadError("The record at offset " + hexText(static_cast<std::uint32_t>(offset)) + " of " + m_path +
-                         " cannot be read: " + error.message() + ".");
-  }
-  return bytes;
-}
-
-std::variant<ImageWriter, std::string> OpenImage::openForSave() const {
-  File file;
-  file.setFaults(m_saveFaults);
-  if (const std::error_code error = file.open(m_path, File::Access::ReadWrite)) {
-    return m_path + " cannot be opened for writing: " + error.message() + ". Nothing was saved.";
-  }
-  if (const std::optional<std::string> tooShort = tooShortForTheTable(m_path, file.lengthAtOpen())) {
-    return *tooShort + " Nothing was saved.";
-  }
-  return ImageWriter(std::move(file));
-}
-
-std::vector<ByteRun> runsOf(std::span<const int> bytes) {
-  std::vector<int> sorted(bytes.begin(), bytes.end());
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<ByteRun> runs;
-  for (const int k : sorted) {
-    if (!runs.empty() && runs.back().last + 1 == k) {
-      runs.back().last = k;
-    } else if (runs.empty() || runs.back().last != k) {
-      runs.push_back({k, k});
-    }
-  }
-  return runs;
-}
-
-std::error_code ImageWriter::readRecord(std::int32_t offset, RecordBytes& bytes) const {
+std::error_code OpenImage::readRecord(std::int32_t offset, RecordBytes& bytes) const {
   return m_file.readAt(byteOffset(offset, 1), bytes);
 }
 
-std::error_code ImageWriter::writeRun(std::int32_t offset, const RecordBytes& bytes, ByteRun run) {
-  const auto from = static_cast<std::size_t>(run.first - 1);
-  return m_file.writeAt(byteOffset(offset, run.first), std::span<const std::uint8_t>(bytes).subspan(
-                                                           from, static_cast<std::size_t>(run.last - run.first + 1)));
-}
-
-CommitOutcome ImageWriter::commit(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,
-                                  std::span<const int> bytes) {
-  CommitOutcome outcome = write(offset, before, after, bytes);
-  if (outcome.ending == CommitOutcome::Ending::Written) {
-    outcome.error = m_file.flush();
-  } else if (outcome.bytesWrittenBefore > 0) {
-    outcome.putBack = !m_file.flush() && outcome.putBack;
-  }
-  return outcome;
-}
-
-CommitOutcome ImageWriter::write(std::int32_t offset, const RecordBytes& before, const RecordBytes& after,
-                                 std::span<const int> bytes) {
-  const std::vector<ByteRun> runs = runsOf(bytes);
-  CommitOutcome outcome;
-  std::size_t written = 0;  // runs
-  std::int64_t length = m_file.lengthAtOpen();
-  for (; written < runs.size(); ++written) {
-    const ByteRun run = runs[written];
-    if (written > 0) outcome.error = m_file.length(length);
-    if (outcome.error || length <= byteOffset(offset, run.last)) {
-      outcome.ending = CommitOutcome::Ending::CutShort;
-      outcome.lengthNow = length;
-      break;
-    }
-    if ((outcome.error = writeRun(offset, after, run))) {
-      outcome.ending = CommitOutcome::Ending::WriteFailed;
-      break;
-    }
-  }
-  if (outcome.ending == CommitOutcome::Ending::Written) return outcome;
-  outcome.run = runs[written];
-  if (written == 0) return outcome;
-  // The runs written go back as they were, latest first; a run that a cut took off the file is
-  // not written again, which would grow it.
-  const bool cut = outcome.ending == CommitOutcome::Ending::CutShort && !outcome.error;
-  const std::int64_t lastInTheFile = cut ? length - offset : kRecordSize;  // the last byte +k the file holds
-  for (std::size_t i = written; i-- > 0;) {
-    outcome.bytesWrittenBefore += static_cast<std::size_t>(runs[i].last - runs[i].first + 1);
-    const ByteRun inTheFile{runs[i].first, static_cast<int>(std::min<std::int64_t>(runs[i].last, lastInTheFile))};
-    if (inTheFile.first <= inTheFile.last) outcome.putBack = !writeRun(offset, before, inTheFile) && outcome.putBack;
-  }
-  return outcome;
+std::variant<WriteTransaction, ImageFault> OpenImage::openForWriting() const {
+  return WriteTransaction::open(m_path, m_file.identity(), m_writeFaults, m_journal);
 }
 
 }  // namespace quillmoor

@@ -2,6 +2,28 @@
 
 namespace quillmoor {
 
+const std::vector<int>& shownFieldBytes() {
+  static const std::vector<int> bytes = [] {
+    std::vector<int> inOrder;
+    for (int field = 0; field < static_cast<int>(Field::Unused); ++field) {
+      for (const DisplayStep& step : kDisplayOrder) {
+        if (step.does == DisplayStep::Does::ShowByte && static_cast<int>(recordByte(step.k).field) == field)
+          inOrder.push_back(step.k);
+      }
+    }
+    return inOrder;
+  }();
+  return bytes;
+}
+
+std::vector<FieldChange> fieldChanges(const Record& before, const Record& after) {
+  std::vector<FieldChange> changes;
+  for (const int k : shownFieldBytes()) {
+    if (before.value(k) != after.value(k)) changes.push_back({k, before.value(k), after.value(k)});
+  }
+  return changes;
+}
+
 std::optional<int> RecordDraft::shownAs(const Record& record, int k) {
   const Form form = recordByte(k).form;
   if (form == Form::NotShown) return std::nullopt;
@@ -55,6 +77,23 @@ bool RecordDraft::differsFrom(const Record& record) const {
     if (value(byte.k) != shownAs(record, byte.k)) return true;
   }
   return false;
+}
+
+bool RecordDraft::edits(const Record& base, int k) const { return value(k) != shownAs(base, k); }
+
+DraftMerge RecordDraft::mergedWith(const Record& base, const Record& now) const {
+  DraftMerge merge{now, *this, {}, {}};
+  for (const int k : shownFieldBytes()) {
+    const FieldChange change{k, base.value(k), now.value(k)};
+    if (!edits(base, k)) {
+      merge.draft.m_values[Record::slotOf(k)] = shownAs(now, k);
+      if (change.before != change.after) merge.taken.push_back(change);
+    } else if (value(k) != shownAs(now, k) && change.before != change.after) {
+      merge.base.setValue(k, change.before);
+      merge.conflicts.push_back(change);
+    }
+  }
+  return merge;
 }
 
 }  // namespace quillmoor

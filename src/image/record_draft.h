@@ -6,11 +6,33 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "image/record.h"
 #include "image/record_layout.h"
 
 namespace quillmoor {
+
+// One field's value in two states of a record: the value (Record::value) of the field part that
+// byte +k holds, one a box or selector (the sprite number at +2).
+struct FieldChange {
+  int k = 0;
+  int before = 0;
+  int after = 0;
+  bool operator==(const FieldChange&) const = default;
+};
+
+// The shown bytes one a box or selector (+2 for the sprite number, never +3), in the order of
+// the window's fields and, within a field, as the record display fills its boxes.
+const std::vector<int>& shownFieldBytes();
+
+// The fields whose values differ between the two records, in the order of shownFieldBytes.
+std::vector<FieldChange> fieldChanges(const Record& before, const Record& after);
+
+class RecordDraft;
+
+// A draft of an edit met with the record as the file holds it now (RecordDraft::mergedWith).
+struct DraftMerge;
 
 class RecordDraft {
  public:
@@ -45,11 +67,31 @@ class RecordDraft {
   // edit that no save has written.
   bool differsFrom(const Record& record) const;
 
+  // Whether the user has edited the field of byte +k (a shown byte): its draft stands for
+  // another value than `base`'s, or for none.
+  bool edits(const Record& base, int k) const;
+
+  // The edit, made on `base` (the record as the user last saw it), met field by field with `now`,
+  // the record as the file holds it now:
+  //  - a field the user has not edited takes now's value (`taken`, when it differs);
+  //  - an edited field keeps the user's value; one that now holds the user's value is no
+  //    longer an edit; one that another program changed to yet another value is a conflict
+  //    (`conflicts`: the value the user saw, and now's), and the merged base keeps the value
+  //    the user saw there, so that a save still asks about it.
+  DraftMerge mergedWith(const Record& base, const Record& now) const;
+
  private:
   // What the record's value of byte +k looks like in a draft.
   static std::optional<int> shownAs(const Record& record, int k);
 
   std::array<std::optional<int>, kRecordSize> m_values{};  // by Record::slotOf
+};
+
+struct DraftMerge {
+  Record base;        // now, but for each conflict the value the user saw
+  RecordDraft draft;  // the edit on the merged base: every field the user has not edited holds now's value
+  std::vector<FieldChange> taken;      // fields not edited that take now's value: before is the base's
+  std::vector<FieldChange> conflicts;  // edited fields another program changed: before is the base's
 };
 
 }  // namespace quillmoor

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/image_fault_text.h"
 #include "editor/main_window.h"
 #include "editor/record_display.h"
+#include "image/field_names.h"
 #include "image/file.h"
 #include "image/open_image.h"
 #include "image/texts.h"
@@ -62,7 +64,7 @@ void ImageFollower::stop() {
 void ImageFollower::imageLoaded() {
   m_troubleTold = false;
   m_confirming = false;
-  m_editTold.reset();
+  m_conflictsTold.clear();
   if (m_image.isOpen()) rewatch();
 }
 
@@ -120,6 +122,7 @@ void ImageFollower::rewatch() {
 }
 
 void ImageFollower::fine() {
+  if (m_troubleTold) m_messages.announce(m_image.path() + " holds the entity table again: saves work again.");
   m_troubleTold = false;
   m_confirming = false;
 }
@@ -136,19 +139,36 @@ void ImageFollower::troubleFound(const std::string& trouble) {
   m_messages.tell(trouble + kShownStays);
 }
 
-void ImageFollower::tellOfChangeUnderEdit() {
+void ImageFollower::follow() {
   const std::optional<Record> shown = m_window.shownRecord();
-  if (!shown || m_editTold == shown) return;
-  try {
-    if (Record(shown->offset(), m_image.readRecord(shown->offset())) == *shown) return;
-  } catch (const ImageReadError&) {
-    return;  // cut since the look began: its own event follows
+  const bool pendingEdit = hasPendingEdit(m_window);
+  if (!pendingEdit) m_conflictsTold.clear();
+  RecordBytes bytes{};
+  if (!shown || m_image.readRecord(shown->offset(), bytes)) {
+    // Cut since the look began, with an edit in the boxes: its own event follows, and the edit
+    // stays. Otherwise the record is shown as a pick shows it, or the user told why not.
+    if (!pendingEdit) showRecordAgain(m_window, m_image, m_messages);
+    return;
   }
-  m_editTold = shown;
-  m_messages.tell("Another program changed the record at offset " +
-                  hexText(static_cast<std::uint32_t>(shown->offset())) + " of " + m_image.path() +
-                  " while it was being edited here. The edit stays in the boxes, and a save asks before it writes "
-                  "over that change.");
+  const RecordFollowing following = followRecord(m_window, Record(shown->offset(), bytes), m_messages);
+  if (!following.taken.empty()) m_messages.announce(heardChanges(shown->offset(), following.taken));
+  // Each change under the edit is told once.
+  std::vector<FieldChange> untold;
+  for (const FieldChange& conflict : following.conflicts) {
+    const std::pair<std::int32_t, FieldChange> told{shown->offset(), conflict};
+    if (std::find(m_conflictsTold.begin(), m_conflictsTold.end(), told) != m_conflictsTold.end()) continue;
+    m_conflictsTold.push_back(told);
+    untold.push_back(conflict);
+  }
+  if (untold.empty()) return;
+  std::string text = "Another program changed the " + recordAt(shown->offset()) + " of " + m_image.path() +
+                     " while it was being edited here:\n";
+  for (const FieldChange& change : untold) {
+    text += nameOfByte(change.k) + ": " + valueText(change.k, change.before) + " when shown, now " +
+            valueText(change.k, change.after) + "\n";
+  }
+  text += untold.size() == 1 ? "The edit stays in its box" : "The edits stay in their boxes";
+  m_messages.tell(text + ", and a save asks before it writes over that change.");
 }
 
 void ImageFollower::look() {
@@ -160,29 +180,25 @@ void ImageFollower::look() {
     troubleFound(path + " can no longer be read: " + error.message() + ".");
     return;
   }
-  const bool pendingEdit = hasPendingEdit(m_window);
-  if (!pendingEdit) m_editTold.reset();
   if (now.identity() == m_image.identity()) {
-    if (const std::optional<std::string> tooShort = tooShortForTheTable(path, now.lengthAtOpen())) {
-      troubleFound(*tooShort);
+    if (const std::optional<ImageFault> tooShort = tooShortForTheTable(now.lengthAtOpen())) {
+      troubleFound(toldOf(*tooShort, path));
       return;
     }
     now.close();
     fine();
-    if (pendingEdit) {
-      tellOfChangeUnderEdit();
-    } else {
-      showRecordAgain(m_window, m_image, m_messages);
-    }
+    follow();
     return;
   }
   now.close();
-  if (const std::optional<std::string> refused = m_loader.loadReplacement(!pendingEdit)) {
+  if (const std::optional<std::string> refused = m_loader.loadReplacement()) {
     troubleFound(path + " was replaced by a file that cannot be loaded. " + *refused);
     return;
   }
   fine();
-  if (pendingEdit) tellOfChangeUnderEdit();
+  // A file that lists other sprites is shown as a pick shows it, unless the user is editing.
+  if (!hasPendingEdit(m_window) && m_loader.listAgainIfNamesChanged()) return;
+  follow();
 }
 
 }  // namespace quillmoor

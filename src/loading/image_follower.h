@@ -14,8 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "image/record.h"
+#include "image/record_draft.h"
 #include "window_model/file_system.h"
 
 namespace quillmoor {
@@ -73,17 +76,19 @@ class ImageFollower {
   void lastBoxClosed();
 
   // The file at the image's path watched again and looked at now, as it stands:
-  //  - the same file, changed in place: with no pending edit, the record shown is shown again
-  //    from the file (showRecordAgain: nothing when its bytes are the same, its messages only
-  //    when the record itself became bad); a pending edit stays in the boxes, and a change of
-  //    the shown record under it is told once for that edit (a save's comparison then asks);
+  //  - the same file, changed in place: the record shown meets the file's, field by field
+  //    (followRecord): every field the user has not edited shows the file's value, and the
+  //    fields that took new values are announced ("Another program changed ..."); an edited
+  //    field keeps the user's text, and a change another program made to it is told once (a
+  //    save then asks before it writes over it);
   //  - another file (another device or inode) that a load would take: it is loaded in the
-  //    image's place (ImageLoader::loadReplacement) and the same record shown again, or, with a
-  //    pending edit, kept in the boxes and the change told once for that edit;
+  //    image's place (ImageLoader::loadReplacement); when it lists other sprites and no edit is
+  //    pending, the selector is filled anew and the record shown as a pick shows it; otherwise
+  //    the record shown meets the new file's as above;
   //  - the file gone or unreadable, shorter than the table, or another file that a load would
   //    refuse: once it is still so after kTroubleGrace with no event in between, the user is
-  //    told, once until the image is whole again; what is shown stays, and saves refuse as
-  //    ever.
+  //    told, once until the image is whole again (which is announced: saves work again); what
+  //    is shown stays, and saves refuse as ever.
   void look();
 
   // Stops every wait and poll (the program ends); nothing more is looked at.
@@ -103,8 +108,10 @@ class ImageFollower {
   void fine();
   // Tells the trouble once it is confirmed and unless it has been told already.
   void troubleFound(const std::string& trouble);
-  // The record shown differs in the file now while the user edits it: told once for the edit.
-  void tellOfChangeUnderEdit();
+  // The record shown meets the file's record, field by field (followRecord): the fields not
+  // edited that take new values are announced, and each change under an edited field is told
+  // once.
+  void follow();
 
   OpenImage& m_image;
   MainWindow& m_window;
@@ -118,7 +125,7 @@ class ImageFollower {
   bool m_lookWhenBoxesClose = false;
   bool m_confirming = false;  // the wait under way is the trouble's grace
   bool m_troubleTold = false;
-  std::optional<Record> m_editTold;  // the record shown when a change under the edit was told
+  std::vector<std::pair<std::int32_t, FieldChange>> m_conflictsTold;  // the changes under the edit told so far
   bool m_polling = false;
   FileStamp m_stamp;  // the file's stamp when it was last watched or polled
 };

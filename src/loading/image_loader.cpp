@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "editor/image_fault_text.h"
 #include "editor/main_window.h"
 #include "editor/record_display.h"
 #include "image/open_image.h"
@@ -29,8 +30,8 @@ using Failure = std::string;
 std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const std::string& path) {
   // The sprite numbers of every record are checked before anything changes; the table is read
   // in one go for that and not kept.
-  auto read = readImageTable(path, path);
-  if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+  auto read = readImageTable(path);
+  if (auto* fault = std::get_if<ImageFault>(&read)) return toldOf(*fault, path);
   ImageTable& table = std::get<ImageTable>(read);
   PreparedLoad load;
   load.path = path;
@@ -54,17 +55,15 @@ std::variant<PreparedLoad, Failure> prepare(const std::string& namesPath, const 
 
 }  // namespace
 
-std::variant<ImageTable, std::string> readImageTable(const std::string& path, const std::string& shownName) {
+std::variant<ImageTable, ImageFault> readImageTable(const std::string& path) {
   ImageTable table;
   if (const std::error_code error = table.file.open(path, File::Access::Read)) {
-    return Failure(shownName + " cannot be opened for reading: " + error.message() + ".");
+    return ImageFault{ImageFault::Kind::CannotOpen, error};
   }
-  if (const std::optional<std::string> tooShort = tooShortForTheTable(shownName, table.file.lengthAtOpen())) {
-    return Failure(*tooShort);
-  }
+  if (std::optional<ImageFault> tooShort = tooShortForTheTable(table.file.lengthAtOpen())) return *tooShort;
   table.bytes.resize(static_cast<std::size_t>(kTableBytes));
   if (const std::error_code error = table.file.readAt(kTableOffset, table.bytes)) {
-    return Failure("The entity table of " + shownName + " cannot be read: " + error.message() + ".");
+    return ImageFault{ImageFault::Kind::CannotReadTable, error};
   }
   return table;
 }
@@ -103,6 +102,7 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
 
   m_image.replace(std::move(load.path), std::move(load.file));
   m_spriteNames = std::move(load.spriteNames);
+  m_entries = load.entries;
   for (Control* control : m_window.editingControls()) control->setEnabled(true);
   m_window.recordSelector.setEntries(std::move(load.entries));
   m_window.recordSelector.setPosition(0);
@@ -113,21 +113,22 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
 
 namespace quillmoor {
 
-std::optional<std::string> ImageLoader::loadReplacement(bool showAgain) {
+std::optional<std::string> ImageLoader::loadReplacement() {
   auto prepared = prepare(namesFilePath(m_namesFiles), m_image.path());
   if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
   PreparedLoad& load = std::get<PreparedLoad>(prepared);
   m_image.replace(std::move(load.path), std::move(load.file));
   m_spriteNames = std::move(load.spriteNames);
-  if (!showAgain) return std::nullopt;
-  if (m_window.recordSelector.entries() == load.entries) {
-    showRecordAgain(m_window, m_image, m_messages);
-  } else {
-    const int record = std::max(0, m_window.recordSelector.position());
-    m_window.recordSelector.setEntries(std::move(load.entries));
-    m_window.recordSelector.setPosition(record);
-  }
+  m_entries = std::move(load.entries);
   return std::nullopt;
+}
+
+bool ImageLoader::listAgainIfNamesChanged() {
+  if (m_window.recordSelector.entries() == m_entries) return false;
+  const int record = std::max(0, m_window.recordSelector.position());
+  m_window.recordSelector.setEntries(m_entries);
+  m_window.recordSelector.setPosition(record);
+  return true;
 }
 
 }  // namespace quillmoor

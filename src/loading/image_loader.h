@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/file.h"
+#include "image/image_fault.h"
 #include "loading/names_file.h"
 
 namespace quillmoor {
@@ -22,9 +23,8 @@ struct ImageTable {
 
 // Opens the image at path for reading and reads its table in one read, with a load's checks:
 // the path opens for reading (only a regular file does), the file holds the whole table, and
-// the table reads. Returns the table, or the message that says why not, naming the file as
-// `shownName` (the path itself in the window, the path quoted on a terminal).
-std::variant<ImageTable, std::string> readImageTable(const std::string& path, const std::string& shownName);
+// the table reads. Returns the table, or the fault (CannotOpen, TooShort, CannotReadTable).
+std::variant<ImageTable, ImageFault> readImageTable(const std::string& path);
 
 // The message for the first record of the table whose sprite number no line of the names file
 // names (outside -1..926), which a load refuses, naming the image as `shownName`; nothing when
@@ -51,12 +51,14 @@ class ImageLoader {
   void load(const std::string& directory, const std::string& fileName);
 
   // Another file now stands at the loaded image's path: it is loaded in the loaded image's
-  // place, with the same checks as a load. When `showAgain`, the record at the selector's
-  // position is shown again from the new file (showRecordAgain; when the records' names changed,
-  // the selector is refilled and the record shown as a pick shows it); otherwise the selector
-  // and the fields stay as they are (a pending edit stays in the boxes).
+  // place, with the same checks as a load; the record selector and the fields stay as they are.
   // Returns why the file cannot be loaded, changing nothing then, or nothing when it was.
-  std::optional<std::string> loadReplacement(bool showAgain);
+  std::optional<std::string> loadReplacement();
+
+  // When the record selector's entries are not the names of the records of the image loaded
+  // now (a replacement lists other sprites), lists them anew and shows the record at the
+  // selector's position as a pick shows it, and returns true; otherwise changes nothing.
+  bool listAgainIfNamesChanged();
 
   // The lines of the names file of the last load that went through, at index 1..928; empty
   // texts before the first.
@@ -68,6 +70,7 @@ class ImageLoader {
   MessageBoxes& m_messages;
   NamesFilePlaces m_namesFiles;
   std::vector<std::string> m_spriteNames;
+  std::vector<std::string> m_entries;  // the names of the records of the image loaded last
 };
 
 }  // namespace quillmoor

@@ -26,6 +26,14 @@ void unblockEndingSignals() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+int takePendingEndingSignal() {
+  if (!endingSignalPending()) return 0;
+  const sigset_t set = endingSignals();
+  const timespec none{0, 0};
+  const int signal = sigtimedwait(&set, nullptr, &none);
+  return signal > 0 ? signal : 0;
+}
+
 EndingSignalQueue::EndingSignalQueue() {
   const sigset_t set = endingSignals();
   m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);

@@ -4,13 +4,9 @@
 // descriptor when it is ready to end (the event loop, or a command between two records).
 #pragma once
 
-#include <signal.h>
-
-#include <array>
+#include "image/file.h"  // kEndingSignals
 
 namespace quillmoor {
-
-inline constexpr std::array<int, 4> kEndingSignals = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 // Blocks the ending signals in the calling thread. Called first thing in main(), before any
 // thread is started, every thread inherits the mask, and a signal sent to the program waits
@@ -20,6 +16,10 @@ void blockEndingSignals();
 // Lets the ending signals through to the calling thread again, with their default actions:
 // for a program that has no queue to take them from.
 void unblockEndingSignals();
+
+// Takes one ending signal that is pending, blocked, for the calling thread or the process, and
+// returns its number; 0 when none is pending. Never waits.
+int takePendingEndingSignal();
 
 // A descriptor from which the ending signals that are pending are taken (a signalfd); it is
 // readable while one is pending. Closed when the queue goes.

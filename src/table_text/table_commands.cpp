@@ -4,13 +4,16 @@
 #include <cstring>
 #include <variant>
 
+#include "editor/image_fault_text.h"
+#include "image/field_names.h"
 #include "image/record.h"
+#include "image/texts.h"
+#include "image/write_transaction.h"
 #include "image/table_geometry.h"
 #include "loading/image_loader.h"
 #include "loading/names_file.h"
 #include "platform/ending_signals.h"
 #include "table_text/output_file.h"
-#include "table_text/record_write.h"
 #include "table_text/table_columns.h"
 #include "table_text/table_diff.h"
 #include "table_text/table_export.h"
@@ -38,9 +41,9 @@ std::string records(std::size_t count) { return std::to_string(count) + (count =
 
 // The image's table as a load reads it, or nothing (told on `err`).
 std::optional<ImageTable> readImage(const std::string& path, std::ostream& err) {
-  auto read = readImageTable(path, quotedName(path));
-  if (const auto* failure = std::get_if<std::string>(&read)) {
-    tell(err, *failure);
+  auto read = readImageTable(path);
+  if (const auto* fault = std::get_if<ImageFault>(&read)) {
+    tell(err, toldOf(*fault, quotedName(path)));
     return std::nullopt;
   }
   return std::move(std::get<ImageTable>(read));
@@ -87,34 +90,67 @@ std::optional<std::string> readImportFile(const std::string& path, std::ostream&
   return text;
 }
 
-// What the import tells of its writes: how many records changed, or why none did, or exactly
-// which did.
-std::string importReport(const RecordWrites& done, std::span<const RecordWrite> writes, const std::string& image) {
-  const std::string flushed =
-      done.flushError ? " " + image + " could not be flushed to the disk: " + done.flushError.message() + "." : "";
-  if (!done.failedAt) {
-    if (writes.empty()) return "No record changed in " + image + ".\n";
-    if (!done.flushError) return records(writes.size()) + " changed in " + image + ".\n";
-    return "quillmoor: " + records(writes.size()) + " were written to " + image +
-           ", but they could not be flushed to the disk: " + done.flushError.message() + ". They may not be saved.\n";
+// "the record at offset F8B96", "the records at offsets F8B96, F8BA7 and F8BB8".
+std::string recordsAt(const std::vector<std::int32_t>& offsets) {
+  if (offsets.size() == 1) return recordAt(offsets.front());
+  std::string text = "records at offsets ";
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    if (i > 0) text += i + 1 == offsets.size() ? " and " : ", ";
+    text += hexText(static_cast<std::uint32_t>(offsets[i]));
   }
-  std::string told = "quillmoor: " + done.failure + " ";
-  const std::size_t before = *done.failedAt;
-  if (!done.stillWritten.empty()) {
-    told += "The " + std::string(done.stillWritten.size() == 1 ? "record" : "records") + " at offset" +
-            (done.stillWritten.size() == 1 ? " " : "s ");
-    for (std::size_t i = 0; i < done.stillWritten.size(); ++i) {
-      told += (i > 0 ? ", " : "") + offsetText(writes[done.stillWritten[i]].record);
+  return text;
+}
+
+// What the import tells of its writes: how many records changed, or exactly what the image
+// holds when they did not all go through.
+std::string importReport(const WriteOutcome& done, const std::string& image) {
+  const std::size_t planned = done.records.size();
+  if (done.written()) {
+    if (planned == 0) return "No record changed in " + image + ".\n";
+    return records(planned) + " changed in " + image + ".\n";
+  }
+  if (done.stopped) {
+    const std::string stopped = "quillmoor: the import was stopped by a signal";
+    if (done.stoppedAt == 0) return stopped + " before it wrote any record: no record was changed in " + image + ".\n";
+    const std::string last = recordAt(done.records[done.stoppedAt - 1].write.offset);
+    const std::string others = std::to_string(planned - done.stoppedAt);
+    if (done.stoppedAt == 1) {
+      return stopped + ": in " + image + ", the " + last + ", the first of the " + records(planned) +
+             " to change, holds the new values; the other " + others + " were not written.\n";
     }
-    told += std::string(", written before it, could not be put back and may hold the new values;") +
-            " no other record was changed.";
-  } else if (before > 0) {
-    told += "The " + records(before) + " written before it " + (before == 1 ? "was" : "were") +
-            " put back: no record was changed.";
-  } else {
-    told += "No record was changed.";
+    return stopped + ": in " + image + ", the first " + std::to_string(done.stoppedAt) + " of the " +
+           records(planned) + " to change, up to the " + last + ", hold the new values; the other " + others +
+           (planned - done.stoppedAt == 1 ? " was" : " were") + " not written.\n";
   }
-  return told + flushed + "\n";
+  if (done.fault->kind == ImageFault::Kind::CannotFlush) {
+    return "quillmoor: " + records(planned) + " were written to " + image + ", but they could not be flushed to the disk: " +
+           done.fault->error.message() + ". They may not be saved.\n";
+  }
+  const ImageFault& fault = *done.fault;
+  std::string told = "quillmoor: " + (fault.kind == ImageFault::Kind::Changed
+                                          ? "Another program changed the " + recordAt(fault.offset) + " of " + image +
+                                                " after the import read it."
+                                          : toldOf(fault, image));
+  std::vector<std::int32_t> putBack;
+  std::string stuck;  // a line a record that holds bytes of the import or of another program
+  for (const RecordOutcome& record : done.records) {
+    if (!record.reached) continue;
+    if (record.allHold(ByteHolds::Old)) {
+      putBack.push_back(record.write.offset);
+    } else {
+      stuck += "quillmoor: The " + recordAt(record.write.offset) + ": " + whatTheRecordHolds(record) + "\n";
+    }
+  }
+  if (!putBack.empty()) told += " The " + recordsAt(putBack) + (putBack.size() == 1 ? " was" : " were") + " written and put back";
+  if (!done.anyByteChanged()) {
+    told += putBack.empty() ? " No record was changed." : ": no record was changed.";
+  } else if (!putBack.empty()) {
+    told += ".";
+  }
+  if (done.putBackFlushError) {
+    told += " What was put back could not be flushed to the disk: " + done.putBackFlushError.message() + ".";
+  }
+  return told + "\n" + stuck;
 }
 
 int runImport(const TableCommand& command, const FileFaults* importFaults, std::ostream& out, std::ostream& err) {
@@ -150,15 +186,30 @@ int runImport(const TableCommand& command, const FileFaults* importFaults, std::
     return printed(text, out, err) ? 0 : kExitTableTrouble;
   }
 
-  // The writes as a save makes them: no ending signal stops them halfway; one sent meanwhile
-  // ends the program once they and their report are done.
+  // The writes as a save makes them: no ending signal stops them halfway through a record; one
+  // sent meanwhile stops them after the record being written, and ends the command once their
+  // report is out, with the status 128 plus its number.
   blockEndingSignals();
-  const RecordWrites done =
-      writeImportedRecords({command.image, table->file.identity()}, image, plan.writes, importFaults);
-  const bool reported =
-      printed(importReport(done, plan.writes, image), done.failedAt || done.flushError ? err : out, err);
+  std::vector<PlannedWrite> planned;
+  for (const RecordWrite& write : plan.writes) planned.push_back({write.offset, write.asRead, write.toWrite, write.changed});
+  std::variant<WriteTransaction, ImageFault> opened =
+      WriteTransaction::open(command.image, table->file.identity(), importFaults, nullptr);
+  if (const auto* fault = std::get_if<ImageFault>(&opened)) {
+    const std::string why = fault->kind == ImageFault::Kind::Replaced
+                                ? image + " was replaced by another file after the import read it."
+                                : toldOf(*fault, image);
+    tell(err, why + " No record was changed.");
+    const int signal = takePendingEndingSignal();
+    unblockEndingSignals();
+    return signal != 0 ? 128 + signal : kExitTableTrouble;
+  }
+  const WriteOutcome done =
+      std::get<WriteTransaction>(opened).commit(planned, JournalWrite::Import, std::nullopt, true);
+  const bool reported = printed(importReport(done, image), done.written() ? out : err, err);
+  const int signal = takePendingEndingSignal();
   unblockEndingSignals();
-  return reported && !done.failedAt && !done.flushError ? 0 : kExitTableTrouble;
+  if (signal != 0) return 128 + signal;
+  return reported && done.written() ? 0 : kExitTableTrouble;
 }
 
 int runDiff(const TableCommand& command, std::ostream& out, std::ostream& err) {

@@ -8,9 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "table_text/record_write.h"
+#include "image/table_geometry.h"
 
 namespace quillmoor {
+
+// One record that an import changes.
+struct RecordWrite {
+  int record = 0;            // its position in the table, 0..1581
+  std::int32_t offset = 0;   // recordOffset(record)
+  RecordBytes asRead{};      // bytes +1..+17 as the import read them from the image
+  RecordBytes toWrite{};     // the bytes the record is to hold
+  std::vector<int> changed;  // the bytes +k that differ, in the record layout's write order
+  bool operator==(const RecordWrite&) const = default;
+};
 
 // A cell that cannot be imported: its line and its column (the cell's number in its row), both
 // from 1, and why.

@@ -3,8 +3,9 @@
 it exits by itself with status 128 plus the signal's number, instead of being killed by the
 signal. Each signal sent during a save waits for the save to end: the record is written whole,
 and while the save runs every thread of the program, Qt's own among them, blocks all four.
-Sent while an import writes, each waits until every record is written and the import has said
-so, and then ends it as it ends any command.
+Sent while an import writes, each stops it once the record being written is written whole: the
+records after it are not written, the import says which records hold the new values, and it
+exits by itself with status 128 plus the signal's number.
 
 Usage: check_ending_signals.py PROGRAM SLOW_SAVE_EDITOR
 """
@@ -109,8 +110,8 @@ def during_a_save(editor: str, env: dict, work: str, failures: list) -> None:
 
 
 def during_an_import(editor: str, env: dict, work: str, failures: list) -> None:
-    """Each signal, sent while a slowed import writes its records, waits for every record to be
-    written and for the report; then it ends the import as it ends any command."""
+    """Each signal, sent while a slowed import writes its first record, ends the import once that
+    record is written: the report says so, and the records after it keep their bytes."""
     held = 0
     for sig in SIGNALS:
         held |= bit(sig)
@@ -124,25 +125,30 @@ def during_an_import(editor: str, env: dict, work: str, failures: list) -> None:
             failures.append(f"{sig.name}: the import did not start writing")
             continue
         blocked = mask(process.pid, "SigBlk") & held == held
+        sent = time.monotonic()
         process.send_signal(sig)
         try:
-            out, _ = process.communicate(timeout=20)
+            _, err = process.communicate(timeout=20)
         except subprocess.TimeoutExpired:
             process.kill()
-            out = b""
+            err = b""
+        took = time.monotonic() - sent
         with open(image, "rb") as written:
             table_bytes = written.read()[TABLE:TABLE + 3 * 17]
         moves = [table_bytes[17 * record + 4] for record in range(3)]
-        whole = moves == [201, 202, 203] and table_bytes.count(0) == 3 * 17 - 3
-        print(f"{sig.name} during an import: {'blocked' if blocked else 'not blocked'}; ended by signal "
-              f"{-process.returncode}; moves {moves} {'whole' if whole else 'torn'}; said {out.decode().strip()!r}")
+        whole = moves == [201, 0, 0] and table_bytes.count(0) == 3 * 17 - 1
+        said = err.decode(errors="replace").strip()
+        print(f"{sig.name} during an import: {'blocked' if blocked else 'not blocked'}; exit status "
+              f"{process.returncode} after {took:.2f} s; moves {moves} {'as told' if whole else 'torn'}; said {said!r}")
         if not blocked:
             failures.append(f"{sig.name}: the import's writes do not block the ending signals")
-        if process.returncode != -sig:
-            failures.append(f"{sig.name} during an import: exit status {process.returncode}, not ended by the signal")
+        if process.returncode != 128 + sig:
+            failures.append(f"{sig.name} during an import: exit status {process.returncode}, expected {128 + sig}")
+        if took > 1.5:
+            failures.append(f"{sig.name} during an import: it ended {took:.2f} s after the signal")
         if not whole:
             failures.append(f"{sig.name} during an import: the records hold moves {moves}")
-        if "3 records changed" not in out.decode():
+        if "the record at offset F8B96, the first of the 3 records to change, holds the new values" not in said:
             failures.append(f"{sig.name} during an import: the report is missing")
 
 

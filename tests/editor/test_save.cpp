@@ -626,9 +626,9 @@ TEST_F(SaveFailingPartWay, PutsBackEveryByteItWroteAndSaysSo) {
     const char* tail;
   } runs[] = {
       {"Bytes +1 to +5", "Nothing was saved."},
-      {"Bytes +7 to +8", "The 5 bytes written before it were put back: the record is as it was."},
-      {"Bytes +10 to +12", "The 7 bytes written before it were put back: the record is as it was."},
-      {"Bytes +14 to +17", "The 10 bytes written before it were put back: the record is as it was."},
+      {"Bytes +7 and +8", "The bytes written were put back: the record is as it was."},
+      {"Bytes +10 to +12", "The bytes written were put back: the record is as it was."},
+      {"Bytes +14 to +17", "The bytes written were put back: the record is as it was."},
   };
   for (std::size_t failing = 1; failing <= std::size(runs); ++failing) {
     SCOPED_TRACE("write " + std::to_string(failing) + " fails");
@@ -695,31 +695,46 @@ TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {
   editEveryField();
   failWrites(3, 1000);  // the third write fails, and so does every write after it
   h.save();
-  ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_NE(h.messages.shown[0].text.find("The 7 bytes written before it were not all put back: the record may hold "
-                                          "some of the new values."),
-            std::string::npos)
-      << h.messages.shown[0].text;
+  EXPECT_EQ(h.messages.texts(),
+            std::vector<std::string>{"Bytes +10 to +12 of the record at offset " + offsetTextOf(kObject) +
+                                     " could not be written to " + h.imagePath().string() +
+                                     ": No space left on device. Bytes +1 to +5, +7 and +8 hold the new values: they "
+                                     "could not be put back. The other bytes of the record hold their old values."});
   std::vector<std::uint8_t> expected = original;
   for (const int k : {2, 3, 4, 5, 7, 8}) {  // the first two writes: +1 to +5 and +7, +8
     expected[at(kObject, k)] = static_cast<std::uint8_t>(kFieldBytes.at(k));
   }
   expected[at(kObject, 1)] = 1;  // Person
   EXPECT_TRUE(sameBytes(expected, image())) << "only what was written and could not be put back differs";
+
+  // The boxes show what the file holds of the editor's own bytes, never as another program's
+  // change: the follower tells nothing.
+  h.faults = {};
+  h.messages.shown.clear();
+  h.program.follower.look();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  h.save();
+  expected = original;
+  for (const auto& [k, value] : kFieldBytes) expected[at(kObject, k)] = static_cast<std::uint8_t>(value);
+  expected[at(kObject, 1)] = 1;
+  EXPECT_TRUE(sameBytes(expected, image())) << "the edit stays, and the next save writes it whole";
 }
 
 TEST_F(SaveFailingPartWay, SaysSoWhenThePutBackCannotBeFlushed) {
   editEveryField();
   failWrites(2, 2);
   const FileFaults failing = h.faults;
-  h.faults = [&failing](FileCall call, std::int64_t offset) {
+  h.faults = [&failing](FileCall call, std::int64_t offset) -> FileFault {
     if (call == FileCall::Flush) return std::make_error_code(std::errc::io_error);
     return failing(call, offset);
   };
   h.save();
-  ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_NE(h.messages.shown[0].text.find("The 5 bytes written before it were not all put back"), std::string::npos)
-      << h.messages.shown[0].text;
+  EXPECT_EQ(h.messages.texts(),
+            std::vector<std::string>{"Bytes +7 and +8 of the record at offset " + offsetTextOf(kObject) +
+                                     " could not be written to " + h.imagePath().string() +
+                                     ": No space left on device. The bytes written were put back: the record is as "
+                                     "it was. The bytes put back could not be flushed to the disk: Input/output "
+                                     "error."});
   EXPECT_TRUE(sameBytes(original, image())) << "the bytes are back, though the disk may not hold them";
 }
 
@@ -749,10 +764,11 @@ class SaveOverAnotherProgram : public SaveFailingPartWay {
   }
 };
 
-TEST_F(SaveOverAnotherProgram, AsksBeforeWritingOverAChangeAndNoWritesNothing) {
+TEST_F(SaveOverAnotherProgram, AsksBeforeWritingOverAChangeToAnEditedFieldAndNoWritesNothing) {
   h.show(kPerson);
-  h.edit(h.window.textPointer3, "7");                   // the user's edit: byte +12
-  writeInPlace(h.imagePath(), at(kPerson, 5), {0x44});  // the other program's: the move number, 10 -> 68
+  h.edit(h.window.textPointer3, "7");                    // the user's edit: byte +12, 33 -> 07
+  writeInPlace(h.imagePath(), at(kPerson, 12), {0x44});  // the other program's: byte +12, 33 -> 44
+  writeInPlace(h.imagePath(), at(kPerson, 5), {0x45});   // and the move number, which the user left alone
   const std::vector<std::uint8_t> changed = image();
 
   h.messages.answers = {MessageAnswer::No};
@@ -765,36 +781,66 @@ TEST_F(SaveOverAnotherProgram, AsksBeforeWritingOverAChangeAndNoWritesNothing) {
   EXPECT_EQ(asked.icon, MessageIcon::Question);
   EXPECT_EQ(asked.text, "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " +
                             h.imagePath().string() +
-                            " after it was shown here:\nMove #: 10 when shown, now 68\n"
+                            " after it was shown here:\nText Pointer, byte +12: 33 when shown, now 44\n"
                             "Write the values in the boxes over these changes?");
   EXPECT_TRUE(written.empty());
   EXPECT_TRUE(sameBytes(changed, image())) << "No writes nothing";
-  EXPECT_EQ(h.window.textPointer3.text(), "7") << "and the edit stays in its box";
-  EXPECT_EQ(h.window.moveNumber.text(), "10");
+  EXPECT_EQ(h.window.textPointer3.text(), "7") << "the edit stays in its box";
+  EXPECT_EQ(h.window.moveNumber.text(), "69") << "the field left alone shows the file's value";
 
   h.messages.shown.clear();
   h.messages.answers = {MessageAnswer::Yes};
   h.save();
-  ASSERT_EQ(h.messages.shown.size(), 1u) << "asked again: nothing changed in between";
-  std::vector<std::uint8_t> expected = original;
+  ASSERT_EQ(h.messages.shown.size(), 1u) << "asked again: No left the change unseen";
+  std::vector<std::uint8_t> expected = changed;
   expected[at(kPerson, 12)] = 0x07;
-  EXPECT_TRUE(sameBytes(expected, image())) << "Yes writes the boxes as they are, the move number as shown";
+  EXPECT_TRUE(sameBytes(expected, image())) << "Yes writes the edit; the move number stays the other program's";
   h.messages.shown.clear();
   h.save();
   EXPECT_TRUE(h.messages.shown.empty()) << "what this save wrote is no change of another program's";
 }
 
+TEST_F(SaveOverAnotherProgram, AChangeToAFieldTheUserLeftAloneIsTakenAndNeverWrittenOver) {
+  // The stale box: a Person shown, Move # edited; another program sets Event Flag +7 from 21
+  // to 99. The save with the lock on writes only the move number; the event flag's box shows 99
+  // after it, and a later save with the lock off keeps 99 in the file.
+  h.show(kPerson);
+  h.edit(h.window.moveNumber, "50");
+  writeInPlace(h.imagePath(), at(kPerson, 7), {0x99});
+  h.messages.announced.clear();
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  EXPECT_EQ(h.window.eventFlag1.text(), "99");
+  EXPECT_EQ(h.messages.announced,
+            (std::vector<std::string>{"Another program changed the record at offset " + offsetTextOf(kPerson) +
+                                          ": Event Flag, byte +7 from 21 to 99.",
+                                      "Saved the record at offset " + offsetTextOf(kPerson) + "."}));
+  h.setLock(false);
+  h.edit(h.window.moveNumber, "51");
+  h.save();
+  EXPECT_TRUE(h.messages.shown.empty()) << h.messages.texts().front();
+  std::vector<std::uint8_t> expected = original;
+  expected[at(kPerson, 5)] = 51;
+  expected[at(kPerson, 7)] = 0x99;
+  EXPECT_TRUE(sameBytes(expected, image())) << "the other program's 99 stays";
+}
+
 TEST_F(SaveOverAnotherProgram, NamesEveryChangedFieldOnceAndOnlyWhatTheSaveWouldUndo) {
   h.setLock(false);
   h.show(kObject);
-  h.window.directionSelector.userPick(3);  // the user's edit: Left
-  // The other program: the sprite number, byte +11 of the text pointer, the type, byte +6 that no
-  // save writes, and the item number to what its box already holds.
+  // The user's edits: the sprite number, byte +11 of the text pointer, the type, the direction
+  // and the item number.
+  h.edit(h.window.spriteNumber, "5");
+  h.edit(h.window.textPointer2, "12");
+  h.window.typeSelector.userPick(kItem);
+  h.window.directionSelector.userPick(3);
+  h.edit(h.window.itemNumber, "99");
+  // The other program: the same fields but the direction, byte +6 that no save writes, the item
+  // number to what its box already holds, and byte +10, which the user left alone.
   writeInPlace(h.imagePath(), at(kObject, 1), {0x01, 0x0A, 0x01});  // Person, sprite 266
   writeInPlace(h.imagePath(), at(kObject, 6), {0x77});              // never written
-  writeInPlace(h.imagePath(), at(kObject, 11), {0xEE});             // text pointer
-  h.edit(h.window.itemNumber, "99");                                // the box says 99 ...
-  writeInPlace(h.imagePath(), at(kObject, 14), {99});               // ... and so does the file
+  writeInPlace(h.imagePath(), at(kObject, 10), {0xED, 0xEE});       // text pointer
+  writeInPlace(h.imagePath(), at(kObject, 14), {99});
   h.messages.answers = {MessageAnswer::No};
   h.save();
   EXPECT_EQ(question(), "Another program changed the record at offset " + offsetTextOf(kObject) + " of " +
@@ -804,6 +850,8 @@ TEST_F(SaveOverAnotherProgram, NamesEveryChangedFieldOnceAndOnlyWhatTheSaveWould
                             "Text Pointer, byte +11: 38 when shown, now EE\n"
                             "Type: Object when shown, now Person\n"
                             "Write the values in the boxes over these changes?");
+  EXPECT_EQ(h.window.textPointer1.text(), "ED") << "the byte the user left alone shows the file's value";
+  EXPECT_EQ(h.window.spriteNumber.text(), "5") << "an edited field keeps the user's text";
 }
 
 TEST_F(SaveOverAnotherProgram, AChangeToAByteTheSaveDoesNotWriteIsNoConflict) {
@@ -822,9 +870,8 @@ TEST_F(SaveOverAnotherProgram, AChangeToAByteTheSaveDoesNotWriteIsNoConflict) {
   EXPECT_TRUE(sameBytes(expected, image())) << "the other program's bytes stay";
 }
 
-// The user edits the move number of the Person record; another program changes its byte +12
-// from 33 to 44, so that the save asks. While that first question is up, the other program acts
-// again.
+// The user edits the move number of the Person record; another program changes it too, from 10
+// to 68, so that the save asks. While that first question is up, the other program acts again.
 class ChangeWhileAsked : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
@@ -834,7 +881,7 @@ class ChangeWhileAsked : public ::testing::Test {
     h->loadImage(saveImage());
     h->show(kPerson);
     h->edit(h->window.moveNumber, "99");
-    writeInPlace(h->imagePath(), at(kPerson, 12), {0x44});
+    writeInPlace(h->imagePath(), at(kPerson, 5), {0x44});
   }
   // Saves with the answers given; `whileAsked` runs while the first question is up. Returns the
   // texts of every box shown.
@@ -851,10 +898,10 @@ class ChangeWhileAsked : public ::testing::Test {
   }
   std::string path() const { return h->imagePath().string(); }
   std::vector<std::uint8_t> image() const { return readImage(h->imagePath()); }
-  // The image as the other program left it before the question: +12 changed.
+  // The image as the other program left it before the question: the move number changed.
   static std::vector<std::uint8_t> theirs() {
     std::vector<std::uint8_t> bytes = saveImage();
-    bytes[at(kPerson, 12)] = 0x44;
+    bytes[at(kPerson, 5)] = 0x44;
     return bytes;
   }
   // The boxes' record written: the image with the move number the user typed.
@@ -865,7 +912,7 @@ class ChangeWhileAsked : public ::testing::Test {
   }
   std::string firstQuestion() const {
     return "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " + path() +
-           " after it was shown here:\nText Pointer, byte +12: 33 when shown, now 44\n"
+           " after it was shown here:\nMove #: 10 when shown, now 68\n"
            "Write the values in the boxes over these changes?";
   }
 
@@ -873,18 +920,25 @@ class ChangeWhileAsked : public ::testing::Test {
 };
 
 TEST_F(ChangeWhileAsked, AChangeMadeWhileTheQuestionIsUpIsAskedAboutBeforeAnythingIsWritten) {
-  const auto changeAgain = [this] { writeInPlace(h->imagePath(), at(kPerson, 11), {0x55}); };
+  // While asked, the other program changes the move number again, and byte +11, which the user
+  // left alone.
+  const auto changeAgain = [this] {
+    writeInPlace(h->imagePath(), at(kPerson, 5), {0x55});
+    writeInPlace(h->imagePath(), at(kPerson, 11), {0x56});
+  };
   const auto second = [this] {
     return "Another program changed the record at offset " + offsetTextOf(kPerson) + " of " + path() +
-           " since the last question:\nText Pointer, byte +11: 32 when asked, now 55\n"
+           " since the last question:\nMove #: 68 when asked, now 85\n"
            "Write the values in the boxes over these changes?";
   };
   std::vector<std::uint8_t> bothChanges = theirs();
-  bothChanges[at(kPerson, 11)] = 0x55;
+  bothChanges[at(kPerson, 5)] = 0x55;
+  bothChanges[at(kPerson, 11)] = 0x56;
   {
     SCOPED_TRACE("No: nothing written, nothing asked again");
     EXPECT_EQ(saveAnswering({MessageAnswer::No}, changeAgain), std::vector<std::string>{firstQuestion()});
     EXPECT_TRUE(sameBytes(bothChanges, image()));
+    EXPECT_EQ(h->window.textPointer2.text(), "32") << "what the file held when asked";
   }
   {
     SCOPED_TRACE("Yes, then No: nothing written");
@@ -892,19 +946,24 @@ TEST_F(ChangeWhileAsked, AChangeMadeWhileTheQuestionIsUpIsAskedAboutBeforeAnythi
     EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::No}, changeAgain),
               (std::vector<std::string>{firstQuestion(), second()}));
     EXPECT_TRUE(sameBytes(bothChanges, image()));
+    EXPECT_EQ(h->window.textPointer2.text(), "56") << "the field left alone shows the file's value";
+    EXPECT_EQ(h->window.moveNumber.text(), "99") << "the edit stays";
   }
   {
-    SCOPED_TRACE("Yes, then Yes: the boxes written over both changes");
+    SCOPED_TRACE("Yes, then Yes: the edit written over both changes, the other field kept");
     start();
     EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::Yes}, changeAgain),
               (std::vector<std::string>{firstQuestion(), second()}));
-    EXPECT_TRUE(sameBytes(edited(), image()));
+    std::vector<std::uint8_t> expected = edited();
+    expected[at(kPerson, 11)] = 0x56;
+    EXPECT_TRUE(sameBytes(expected, image()));
+    EXPECT_EQ(h->window.textPointer2.text(), "56");
   }
 }
 
 TEST_F(ChangeWhileAsked, AFileRenamedOverTheImageWhileTheQuestionIsUpIsFollowedAndAskedAbout) {
   std::vector<std::uint8_t> renamed = theirs();
-  renamed[at(kPerson, 10)] = 0x66;  // the new file's own change
+  renamed[at(kPerson, 10)] = 0x66;  // the new file's own change, to a field the user left alone
   for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
     SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
     start();
@@ -918,14 +977,54 @@ TEST_F(ChangeWhileAsked, AFileRenamedOverTheImageWhileTheQuestionIsUpIsFollowedA
                                                              " was replaced by another file since the last question. "
                                                              "Its record at offset " +
                                                              offsetTextOf(kPerson) +
-                                                             " differs:\nText Pointer, byte +10: 31 when asked, now "
+                                                             " differs only in fields not edited here, which take its "
+                                                             "values:\nText Pointer, byte +10: 31 when asked, now "
                                                              "66\nWrite the values in the boxes into the new file?"}));
     EXPECT_TRUE(sameBytes(theirs(), readImage(oldFile))) << "the file that was the image is not written";
     File atThePath;
     ASSERT_FALSE(atThePath.open(path(), File::Access::Read));
     EXPECT_EQ(h->program.image.identity(), atThePath.identity()) << "the new file is the image now";
-    EXPECT_TRUE(sameBytes(answer == MessageAnswer::Yes ? edited() : renamed, image()));
+    std::vector<std::uint8_t> expected = renamed;
+    if (answer == MessageAnswer::Yes) expected[at(kPerson, 5)] = 99;
+    EXPECT_TRUE(sameBytes(expected, image()));
+    EXPECT_EQ(h->window.textPointer1.text(), "66");
   }
+}
+
+TEST_F(ChangeWhileAsked, AReplacedFileThatHoldsTheSameValuesIsAskedAboutAll) {
+  const auto renameOver = [this] { replaceFile(h->imagePath(), theirs()); };
+  EXPECT_EQ(saveAnswering({MessageAnswer::Yes, MessageAnswer::Yes}, renameOver),
+            (std::vector<std::string>{firstQuestion(), path() +
+                                                           " was replaced by another file since the last question. "
+                                                           "Its record at offset " +
+                                                           offsetTextOf(kPerson) +
+                                                           " holds the same values.\nWrite the values in the boxes into "
+                                                           "the new file?"}));
+  EXPECT_TRUE(sameBytes(edited(), image()));
+}
+
+TEST_F(ChangeWhileAsked, AFileThatKeepsBeingReplacedIsNotWritten) {
+  // Each look of the save finds another file at the path.
+  int replaced = 0;
+  h->faults = [this, &replaced](FileCall call, std::int64_t) {
+    if (call == FileCall::Open && replaced < 20) {
+      ++replaced;
+      replaceFile(h->imagePath(), theirs());
+    }
+    return std::error_code{};
+  };
+  const std::vector<std::string> told = saveAnswering({MessageAnswer::Yes}, [] {});
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), path() + " keeps being replaced by other files. Nothing was saved.");
+  EXPECT_TRUE(sameBytes(theirs(), image()));
+}
+
+TEST_F(ChangeWhileAsked, TheProgramEndingWhileTheQuestionIsUpWritesNothing) {
+  EXPECT_EQ(saveAnswering({MessageAnswer::Yes}, [this] { h->program.endBySignal(SIGTERM); }),
+            std::vector<std::string>{firstQuestion()});
+  EXPECT_TRUE(h->program.ended());
+  EXPECT_EQ(h->program.exitStatus(), 128 + SIGTERM);
+  EXPECT_TRUE(sameBytes(theirs(), image()));
 }
 
 TEST_F(ChangeWhileAsked, AnImageDeletedOrCutWhileTheQuestionIsUpIsNotWritten) {
@@ -1030,11 +1129,11 @@ TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsNeverGrownAndTheUserTo
     std::string tail;
   } cases[] = {
       {"cut far before the record", 1000,
-       "it holds 1000 bytes now, which end before the record. Nothing more was written."},
+       "it holds 1000 bytes now, which end before the record. Bytes +1 to +5, +7 and +8 are gone: the file was cut "
+       "before them. The other bytes of the record hold their old values."},
       {"cut inside the record", at(kObject, 9),
        "it holds " + std::to_string(at(kObject, 9)) +
-           " bytes now, and the rest of the record was not written, which would have made it longer again. The 7 "
-           "bytes written before it were put back: the record is as it was."},
+           " bytes now, which end before its byte +12. The bytes written were put back: the record is as it was."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
@@ -1043,7 +1142,8 @@ TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsNeverGrownAndTheUserTo
     h.messages.shown.clear();
     int lengths = 0;
     h.faults = [&](FileCall call, std::int64_t) {
-      if (call == FileCall::Length && ++lengths == 2) std::filesystem::resize_file(h.imagePath(), c.cutTo);
+      // Before the third run's write: the first two are written.
+      if (call == FileCall::Length && ++lengths == 3) std::filesystem::resize_file(h.imagePath(), c.cutTo);
       return std::error_code{};
     };
     h.save();
@@ -1051,7 +1151,7 @@ TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsNeverGrownAndTheUserTo
     EXPECT_EQ(h.messages.texts(), std::vector<std::string>{h.imagePath().string() +
                                                            " was cut short by another program while the record at "
                                                            "offset " +
-                                                           offsetTextOf(kObject) + " was being saved: " + c.tail});
+                                                           offsetTextOf(kObject) + " was being written: " + c.tail});
     std::vector<std::uint8_t> expected = original;
     expected.resize(c.cutTo);
     EXPECT_TRUE(sameBytes(expected, image())) << "no write grew the file, and what was written is put back";

@@ -320,7 +320,7 @@ TEST_F(FollowTest, WhatComesWhileABoxIsUpIsLookedAtOnceTheLastBoxCloses) {
   // The save's question: an event during it is looked at after the save, which finds the
   // save's own write and says nothing.
   h.edit(h.window.textPointer1, "AB");
-  writeInPlace(h.imagePath(), at(kShown, 5), {78});
+  writeInPlace(h.imagePath(), at(kShown, 10), {0x44});
   h.messages.answers = {MessageAnswer::Yes};
   h.messages.onShow = [&](const MessageRequest&) {
     h.messages.onShow = nullptr;
@@ -341,48 +341,79 @@ TEST_F(FollowTest, WhatComesWhileABoxIsUpIsLookedAtOnceTheLastBoxCloses) {
   EXPECT_EQ(image()[at(kShown, 10)], 0xAB);
 }
 
-TEST_F(FollowTest, AChangeThatMeetsAPendingEditIsToldOnceForTheEditWhichStays) {
-  const std::string told = "Another program changed the record at offset " + offsetTextOf(kShown) + " of " +
-                           h.imagePath().string() +
-                           " while it was being edited here. The edit stays in the boxes, and a save asks before it "
-                           "writes over that change.";
+TEST_F(FollowTest, AChangeThatMeetsAPendingEditMergesFieldByField) {
+  const auto told = [this](const std::string& then, const std::string& now) {
+    return "Another program changed the record at offset " + offsetTextOf(kShown) + " of " + h.imagePath().string() +
+           " while it was being edited here:\nText Pointer, byte +10: " + then + " when shown, now " + now +
+           "\nThe edit stays in its box, and a save asks before it writes over that change.";
+  };
   h.edit(h.window.textPointer1, "AB");
   ASSERT_TRUE(hasPendingEdit(h.window));
   writeInPlace(h.imagePath(), at(kShown + 1, 5), {99});  // another record
   follow();
   EXPECT_TRUE(h.messages.shown.empty()) << "the shown record did not change";
 
+  // A field the user left alone follows the file, heard each time, and nothing comes up.
+  h.messages.announced.clear();
   for (std::uint8_t move = 77; move < 82; ++move) {  // a rebuild loop
     writeInPlace(h.imagePath(), at(kShown, 5), {move});
     follow();
   }
-  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{told}) << "once for the edit";
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_EQ(h.window.moveNumber.text(), "81");
+  EXPECT_EQ(h.messages.announced.size(), 5u);
+  EXPECT_EQ(h.messages.announced.back(),
+            "Another program changed the record at offset " + offsetTextOf(kShown) + ": Move # from 80 to 81.");
   EXPECT_EQ(h.window.textPointer1.text(), "AB") << "the edit stays";
-  EXPECT_EQ(h.window.moveNumber.text(), "10") << "and so does the record as shown";
+
+  // A change to the edited field is told once, however often the file is written.
+  for (int write = 0; write < 3; ++write) {
+    writeInPlace(h.imagePath(), at(kShown, 10), {0x44});
+    follow();
+  }
+  EXPECT_EQ(h.messages.texts(), std::vector<std::string>{told("31", "44")}) << "once for the change";
+  EXPECT_EQ(h.window.textPointer1.text(), "AB");
 
   h.messages.answers = {MessageAnswer::No};
   h.save();
-  ASSERT_EQ(h.messages.shown.size(), 2u) << "the save's comparison asks";
+  ASSERT_EQ(h.messages.shown.size(), 2u) << "the save asks";
   EXPECT_EQ(h.messages.shown[1].buttons, MessageButtons::YesNo);
-  EXPECT_EQ(image()[at(kShown, 10)], 0x31) << "nothing written on No";
+  EXPECT_EQ(image()[at(kShown, 10)], 0x44) << "nothing written on No";
 
   // Taken back, the edit is over: the change shows; a new edit meets a new change: told again.
   h.edit(h.window.textPointer1, "31");
   follow();
-  EXPECT_EQ(h.window.moveNumber.text(), "81");
+  EXPECT_EQ(h.window.textPointer1.text(), "44");
   h.edit(h.window.textPointer1, "CD");
-  replaceFile(h.imagePath(), changedImage(90));
+  std::vector<std::uint8_t> renamed = changedImage(81);
+  renamed[at(kShown, 10)] = 0x45;
+  replaceFile(h.imagePath(), renamed);
   follow();
-  EXPECT_EQ(h.messages.texts(), (std::vector<std::string>{told, h.messages.shown[1].text, told}));
+  EXPECT_EQ(h.messages.texts(), (std::vector<std::string>{told("31", "44"), h.messages.shown[1].text, told("44", "45")}));
   EXPECT_EQ(h.window.textPointer1.text(), "CD");
-  EXPECT_EQ(h.window.moveNumber.text(), "81");
   h.messages.answers = {MessageAnswer::Yes};
   h.save();
   follow();
   EXPECT_EQ(h.messages.shown.size(), 4u) << "one question, and the save's own write says nothing";
-  std::vector<std::uint8_t> expected = changedImage(81);
+  std::vector<std::uint8_t> expected = renamed;
   expected[at(kShown, 10)] = 0xCD;
   EXPECT_TRUE(sameBytes(expected, image())) << "Yes writes the boxes into the file renamed in";
+}
+
+TEST_F(FollowTest, AnImageWholeAgainAfterItWasCutIsHeard) {
+  std::filesystem::resize_file(h.imagePath(), 1000);
+  follow();
+  h.clock.advance(kGrace);
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  h.messages.announced.clear();
+  writeFile(h.imagePath(), original);  // the same file, written anew
+  follow();
+  EXPECT_EQ(h.messages.announced,
+            std::vector<std::string>{h.imagePath().string() + " holds the entity table again: saves work again."});
+  h.edit(h.window.moveNumber, "42");
+  h.save();
+  EXPECT_EQ(h.messages.shown.size(), 1u) << "the save goes through";
+  EXPECT_EQ(image()[at(kShown, 5)], 42);
 }
 
 TEST_F(FollowTest, AFileReplacedAgainAndAgainBecomesTheImageEachTime) {

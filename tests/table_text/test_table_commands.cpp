@@ -225,14 +225,14 @@ TEST_F(TableCommands, AWriteThatFailsPutsBackTheRecordsWrittenBeforeItAndTellsWh
        },
        {},
        "Byte +5 of the record at offset F8B96 could not be written to " + quoted + ": " + fullText +
-           ". Nothing was saved. No record was changed."},
+           ". No record was changed."},
       {"the third record's write",
        [&](FileCall call, std::int64_t at) {
          return call == FileCall::Write && at == moveOf(2) ? full : std::error_code{};
        },
        {},
        "Byte +5 of the record at offset F8BB8 could not be written to " + quoted + ": " + fullText +
-           ". Nothing was saved. The 2 records written before it were put back: no record was changed."},
+           ". The records at offsets F8B96 and F8BA7 were written and put back: no record was changed."},
       {"the last record's write and the first's put-back",
        [&, seen = 0](FileCall call, std::int64_t at) mutable {
          if (call != FileCall::Write) return std::error_code{};
@@ -241,8 +241,8 @@ TEST_F(TableCommands, AWriteThatFailsPutsBackTheRecordsWrittenBeforeItAndTellsWh
        },
        {0},
        "Byte +5 of the record at offset F8BC9 could not be written to " + quoted + ": " + fullText +
-           ". Nothing was saved. The record at offset F8B96, written before it, could not be put back and may hold "
-           "the new values; no other record was changed."},
+           ". The records at offsets F8BA7 and F8BB8 were written and put back.\nquillmoor: The record at offset "
+           "F8B96: Byte +5 holds the new value: it could not be put back."},
       {"the flush after the writes",
        [](FileCall call, std::int64_t) {
          return call == FileCall::Flush ? std::make_error_code(std::errc::io_error) : std::error_code{};
@@ -298,7 +298,7 @@ TEST_F(TableCommands, ImportWritesOnlyIntoTheFileItReadAsItReadIt) {
       {"the second record changed after the first was written", FileCall::Read, 2,
        [&] { writeInPlace(image, static_cast<std::size_t>(recordOffset(2)) + 10, {0x44}); }, theirs,
        "Another program changed the record at offset F8BB8 of " + quoted +
-           " after the import read it. The 1 record written before it was put back: no record was changed."},
+           " after the import read it. The record at offset F8B96 was written and put back: no record was changed."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.edge);
