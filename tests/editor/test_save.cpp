@@ -691,6 +691,79 @@ TEST_F(SaveFailingPartWay, OnlyASaveThatReachesTheDiskIsAnnounced) {
   }
 }
 
+// Each write call of the fourteen-byte save writes part of its run, and the call after it fails:
+// the bytes of the short write count as written, go back, and the user is told so.
+TEST_F(SaveFailingPartWay, AShortWriteThenAnErrorIsPutBackAndToldAsWritten) {
+  const ByteRun runs[] = {{1, 5}, {7, 8}, {10, 12}, {14, 17}};
+  for (int call = 1; call <= 4; ++call) {
+    SCOPED_TRACE("write " + std::to_string(call) + " is short");
+    writeFile(h.imagePath(), original);
+    editEveryField();
+    h.messages.shown.clear();
+    int writesSeen = 0;
+    h.faults = [&](FileCall kind, std::int64_t) -> FileFault {
+      if (kind != FileCall::Write) return {};
+      ++writesSeen;
+      FileFault fault;
+      if (writesSeen == call) fault.writesAtMost = 1;
+      if (writesSeen == call + 1) fault.error = std::make_error_code(std::errc::io_error);
+      return fault;
+    };
+    h.save();
+    h.faults = {};
+    const ByteRun run = runs[call - 1];
+    const std::string bytes = "Bytes +" + std::to_string(run.first) + (run.last - run.first == 1 ? " and +" : " to +") +
+                              std::to_string(run.last);
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{bytes + " of the record at offset " + offsetTextOf(kObject) +
+                                                           " could not be written to " + h.imagePath().string() +
+                                                           ": Input/output error. The bytes written were put back: the "
+                                                           "record is as it was."});
+    EXPECT_TRUE(sameBytes(original, image()));
+    EXPECT_TRUE(hasPendingEdit(h.window)) << "the edit stays";
+    h.messages.shown.clear();
+    h.program.follower.look();
+    EXPECT_TRUE(h.messages.shown.empty()) << "nothing is blamed on another program";
+  }
+}
+
+// A field whose value is the first entry of its list (Person, Up), on either side of a
+// conflict: asked about, named by its entry, written on Yes.
+TEST_F(SaveTest, AConflictOnAFirstEntryIsAskedAboutByItsEntry) {
+  const struct {
+    const char* edge;
+    int record;
+    int typePick;
+    int directionPick;
+    std::uint8_t theirType;
+    std::uint8_t theirDirection;
+    std::string lines;
+  } cases[] = {
+      {"the user picks Person and Up", kObject, kPerson, 0, 2, 6,
+       "Dir?: Right when shown, now Left\nType: Object when shown, now Item\n"},
+      {"the other program writes Person and Up", kObject, kItem, 3, 1, 0,
+       "Dir?: Right when shown, now Up\nType: Object when shown, now Person\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    writeFile(h.imagePath(), original);
+    h.show(c.record);
+    h.window.typeSelector.userPick(c.typePick);
+    h.window.directionSelector.userPick(c.directionPick);
+    writeInPlace(h.imagePath(), at(c.record, 1), {c.theirType});
+    writeInPlace(h.imagePath(), at(c.record, 4), {c.theirDirection});
+    h.messages.shown.clear();
+    h.messages.answers = {MessageAnswer::Yes};
+    h.save();
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_EQ(h.messages.shown[0].text, "Another program changed the record at offset " + offsetTextOf(c.record) +
+                                            " of " + h.imagePath().string() + " after it was shown here:\n" + c.lines +
+                                            "Write the values in the boxes over these changes?");
+    const std::vector<std::uint8_t> now = image();
+    EXPECT_EQ(now[at(c.record, 1)], kTypeCodes[c.typePick]);
+    EXPECT_EQ(now[at(c.record, 4)], kDirectionCodes[c.directionPick]);
+  }
+}
+
 TEST_F(SaveFailingPartWay, SaysSoWhenTheRecordCannotBePutBack) {
   editEveryField();
   failWrites(3, 1000);  // the third write fails, and so does every write after it

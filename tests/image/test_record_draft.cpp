@@ -1,6 +1,8 @@
 // The draft of a record: what the user's texts and picks stand for, beside the record shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,89 @@ TEST(RecordDraft, AppliedToTheFileTakesOnlyTheBytesWrittenAndKeepsACodeWithNoEnt
   EXPECT_EQ(written.value(1), 3) << "no type entry: the file's own code";
   EXPECT_EQ(written.value(14), 6) << "not among the bytes written";
   EXPECT_EQ(written.value(4), 6);
+}
+
+// The edit met with the file's record, field by field: what the file changed under each field,
+// edited or not, with a record whose type and direction codes have entries, and one whose type
+// code has none.
+TEST(RecordDraft, MergedWithTheFileFieldByField) {
+  const Record base = itemRecord();  // type Item, Right
+  const auto with = [&base](std::initializer_list<std::pair<int, int>> values) {
+    Record record = base;
+    for (const auto& [k, value] : values) record.setValue(k, value);
+    return record;
+  };
+  const struct {
+    const char* edge;
+    std::function<void(RecordDraft&)> edit;
+    Record now;
+    std::vector<FieldChange> taken;
+    std::vector<FieldChange> conflicts;
+    std::vector<std::pair<int, int>> draft;  // the merged draft's values that differ from now's
+  } cases[] = {
+      {"nothing changed anywhere", [](RecordDraft&) {}, base, {}, {}, {}},
+      {"a field left alone takes the file's value", [](RecordDraft&) {}, with({{5, 9}}), {{5, 200, 9}}, {}, {}},
+      {"an edited field keeps the user's value when the file leaves it", [](RecordDraft& d) { d.setText(5, "3"); },
+       with({{14, 1}}), {{14, 77, 1}}, {}, {{5, 3}}},
+      {"a field both changed is a conflict", [](RecordDraft& d) { d.setText(5, "3"); }, with({{5, 9}}), {},
+       {{5, 200, 9}}, {{5, 3}}},
+      {"a field the file changed to the user's value is no edit any more", [](RecordDraft& d) { d.setText(5, "3"); },
+       with({{5, 3}}), {}, {}, {}},
+      {"a text that stands for no number stays an edit and meets the change", [](RecordDraft& d) { d.setText(7, "G"); },
+       with({{7, 0x20}}), {}, {{7, 0x1F, 0x20}}, {}},
+      {"the first entry, picked by the user, meets another program's pick",
+       [](RecordDraft& d) {
+         d.setPosition(1, 0);  // Person
+         d.setPosition(4, 0);  // Up
+       },
+       with({{1, 3}, {4, 4}}), {}, {{4, 2, 4}, {1, 2, 3}}, {{1, 1}, {4, 0}}},
+      {"another program's first entry meets the user's pick",
+       [](RecordDraft& d) {
+         d.setPosition(1, 2);  // Object
+         d.setPosition(4, 3);  // Left
+       },
+       with({{1, 1}, {4, 0}}), {}, {{4, 2, 0}, {1, 2, 1}}, {{1, 3}, {4, 6}}},
+      {"a selector left alone takes a code that has no entry", [](RecordDraft&) {}, with({{1, 0}}), {{1, 2, 0}}, {}, {}},
+      {"the sprite number, both bytes one field", [](RecordDraft& d) { d.setText(2, "5"); }, with({{2, 300}}), {},
+       {{2, 266, 300}}, {{2, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    RecordDraft draft(base);
+    c.edit(draft);
+    const DraftMerge merge = draft.mergedWith(base, c.now);
+    EXPECT_EQ(merge.taken, c.taken);
+    EXPECT_EQ(merge.conflicts, c.conflicts);
+    // The merged base is the file's, but for each conflict the value the user saw.
+    Record expectedBase = c.now;
+    for (const FieldChange& conflict : c.conflicts) expectedBase.setValue(conflict.k, conflict.before);
+    EXPECT_EQ(merge.base, expectedBase);
+    // The edits keep the user's values; every other field holds the file's.
+    for (const auto& [k, value] : c.draft) EXPECT_EQ(merge.draft.value(k), value) << "byte +" << k;
+    for (const int k : shownFieldBytes()) {
+      const bool kept = std::any_of(c.draft.begin(), c.draft.end(), [k](const auto& edit) { return edit.first == k; }) ||
+                        std::any_of(c.conflicts.begin(), c.conflicts.end(), [k](const FieldChange& f) { return f.k == k; });
+      if (!kept) {
+        EXPECT_FALSE(merge.draft.edits(c.now, k)) << "byte +" << k << " shows the file's value";
+      }
+    }
+    // Met again with the same file, the merge takes nothing more; its conflicts stay.
+    const DraftMerge again = merge.draft.mergedWith(merge.base, c.now);
+    EXPECT_TRUE(again.taken.empty());
+    EXPECT_EQ(again.conflicts, c.conflicts);
+  }
+}
+
+TEST(RecordDraft, FieldChangesAreInTheOrderOfTheWindowsFields) {
+  const Record before = itemRecord();
+  Record after = before;
+  after.setValue(15, 1);   // item data, +15
+  after.setValue(1, 1);    // type
+  after.setValue(3, 12);   // the sprite number's high byte: one change, at +2
+  after.setValue(10, 0);   // text pointer, +10
+  after.setValue(12, 0);   // text pointer, +12
+  EXPECT_EQ(fieldChanges(before, after),
+            (std::vector<FieldChange>{{2, 266, 12}, {12, 7, 0}, {10, 0xA0, 0}, {1, 2, 1}, {15, 0xBB, 1}}));
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ class WindowTests : public QObject {
   void typingStopsAtTheMaximumLengthButProgramTextStaysWhole();
   void aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget();
   void aChangeOnDiskShowsInTheWindowAgainAndAgain();
+  void aFieldLeftAloneFollowsTheFileWhileAnotherIsEdited();
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
   void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
@@ -290,6 +291,45 @@ void WindowTests::aChangeOnDiskShowsInTheWindowAgainAndAgain() {
   QTest::qWait(static_cast<int>(ImageFollower::kSettle.count()) + 100);
   QCOMPARE(boxes.texts(), QStringList());  // nor does its own write set the follower off
   QCOMPARE(text5->text(), QStringLiteral("99"));
+}
+
+// A Person shown, Move # edited; another program sets Event Flag +7 from 21 to 99. The box of
+// the event flag, which the user left alone, shows 99 before and after a save with the lock on,
+// and a later save with the lock off keeps 99 in the file.
+void WindowTests::aFieldLeftAloneFollowsTheFileWhileAnotherIsEdited() {
+  TempDir dir;
+  const std::filesystem::path path = dir / "game.sfc";
+  std::vector<std::uint8_t> image = makeImage();
+  setRecord(image, 3, makeRecord(1, 100, 0, 10, 0x21, 0x22, 0x31, 0x32, 0x33, 40, 0x51, 0x52, 0x53));
+  writeFile(path, image);
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  editor.program.mainWindow.recordSelector.userPick(3);
+  auto* text5 = editor.mainChild<QLineEdit>("Text5");
+  auto* text16 = editor.mainChild<QLineEdit>("Text16");
+  auto* save = editor.mainChild<QPushButton>("Command2");
+  const MessageBoxCounter boxes;
+  const auto at = [](int k) { return static_cast<std::size_t>(recordOffset(3) + k - 1); };
+
+  text5->selectAll();
+  QTest::keyClicks(text5, "50");
+  writeInPlace(path, at(7), {0x99});
+  QTRY_COMPARE(text16->text(), QStringLiteral("99"));
+  QCOMPARE(text5->text(), QStringLiteral("50"));
+  QTest::mouseClick(save, Qt::LeftButton);
+  QCOMPARE(text16->text(), QStringLiteral("99"));
+  QTest::qWait(static_cast<int>(ImageFollower::kSettle.count()) + 100);
+  QCOMPARE(text16->text(), QStringLiteral("99"));
+
+  action(editor, "tools_saftey")->trigger();
+  QVERIFY(!editor.program.mainWindow.safetyLockItem.checked());
+  text5->selectAll();
+  QTest::keyClicks(text5, "51");
+  QTest::mouseClick(save, Qt::LeftButton);
+  image[at(5)] = 51;
+  image[at(7)] = 0x99;
+  QVERIFY(readFile(path) == image);
+  QCOMPARE(boxes.texts(), QStringList());
 }
 
 void WindowTests::wholeSessionThroughTheDialogs() {

@@ -30,11 +30,13 @@ struct Outcome {
 // kept; `fault` decides what each call gives.
 struct WatchedFile {
   std::vector<std::int64_t> writes;
-  std::function<std::error_code(FileCall call, std::int64_t offset)> fault;
+  std::function<FileFault(FileCall call, std::int64_t offset)> fault;
+  int flushes = 0;
   FileFaults seam() {
     return [this](FileCall call, std::int64_t offset) {
       if (call == FileCall::Write) writes.push_back(offset);
-      return fault ? fault(call, offset) : std::error_code{};
+      if (call == FileCall::Flush) ++flushes;
+      return fault ? fault(call, offset) : FileFault{};
     };
   }
 };
@@ -263,6 +265,38 @@ TEST_F(TableCommands, AWriteThatFailsPutsBackTheRecordsWrittenBeforeItAndTellsWh
     std::vector<std::uint8_t> expected = makeImage();
     for (const int record : row.stillNew) expected[static_cast<std::size_t>(moveOf(record))] = 90;
     EXPECT_EQ(readFile(image), expected);
+  }
+}
+
+// Each record's write of the import writes one byte of its run of two, and the call after it
+// fails, for each record: every byte written goes back (the short write's too), the report says
+// exactly that, and the put-back is flushed.
+TEST_F(TableCommands, AShortWriteThenAnErrorAtAnyRecordLeavesNoRecordChanged) {
+  const fs::path csv = files.dir / "edits.csv";
+  writeText(csv, "Position,\"Text Pointer, byte +11\",\"Text Pointer, byte +12\"\n0,CD,AB\n1,CD,AB\n2,CD,AB\n");
+  const std::string offsets[] = {"F8B96", "F8BA7", "F8BB8"};
+  const std::string putBack[] = {"The record at offset F8B96 was", "The records at offsets F8B96 and F8BA7 were",
+                                 "The records at offsets F8B96, F8BA7 and F8BB8 were"};
+  for (int record = 0; record < 3; ++record) {
+    SCOPED_TRACE("record " + std::to_string(record) + "'s write is short");
+    writeFile(image, makeImage());
+    watched = WatchedFile{};
+    int seen = 0;
+    watched.fault = [&](FileCall kind, std::int64_t) -> FileFault {
+      if (kind != FileCall::Write) return {};
+      ++seen;
+      FileFault fault;
+      if (seen == record + 1) fault.writesAtMost = 1;
+      if (seen == record + 2) fault.error = std::make_error_code(std::errc::io_error);
+      return fault;
+    };
+    const Outcome failed = run(importOf(image, csv));
+    EXPECT_EQ(failed.status, kExitTableTrouble);
+    EXPECT_EQ(failed.err, "quillmoor: Bytes +11 and +12 of the record at offset " + offsets[record] +
+                              " could not be written to " + quoted + ": Input/output error. " + putBack[record] +
+                              " written and put back: no record was changed.\n");
+    EXPECT_EQ(readFile(image), makeImage());
+    EXPECT_EQ(watched.flushes, 1) << "the put-back flushed";
   }
 }
 
