@@ -6,7 +6,8 @@ through AT-SPI as a screen reader does: the Move # box of record 0 and every mes
 comes up (recorded, then closed with its OK button). Prints, for each writer, the boxes raised
 and the time from the writer's end until the window shows what it wrote, the program's memory,
 descriptors and kernel watches before and after the rebuild loop; then a change made while a box
-is up, changes that meet a pending edit, and the edit saved: a change made while the save asks
+is up, changes that meet a pending edit (a field left alone follows the file without a box, a
+change to the edited field is told once), and the edit saved: a change made while the save asks
 is asked about again, No writes nothing, Yes writes the record. Fails when a box comes up where
 none should, when the window does not follow within five seconds, when the rebuild loop leaves
 more watches or descriptors than it found, when the image's bytes after a loop are not the last
@@ -102,11 +103,13 @@ class Window:
         return time.monotonic() - since
 
 
-def with_move(image, move, direction=None):
+def with_move(image, move, direction=None, pointer10=None):
     changed = bytearray(image)
     changed[MOVE] = move
     if direction is not None:
         changed[DIRECTION] = direction
+    if pointer10 is not None:
+        changed[POINTER10] = pointer10
     return bytes(changed)
 
 
@@ -255,8 +258,9 @@ def main():
     if len(window.boxes) != boxes_before + 1:
         failures.append("more boxes after the change made while a box was up: %s" % window.boxes[boxes_before + 1:])
 
-    # A pending edit meets changes: one box at most, the edit kept.
-    shown = window.shown_move()
+    # A pending edit meets changes, field by field: the field the user left alone (Move #) follows
+    # every rewrite without a box; a change to the edited field (Text Pointer, byte +10) is told
+    # once, and the edit stays.
     pointer = find(window.main, "text", "Text Pointer, byte +10")
     extents = pointer.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     run("xdotool", "mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2), "click", "1")
@@ -267,19 +271,30 @@ def main():
     for _ in range(10):
         write = writers(image_path, scratch)[3][1]  # renamed over, as a build loop does
         write(next_file())
-        time.sleep(0.3)
-        window.close_boxes()
-    time.sleep(1.0)
+        window.follows(move, time.monotonic())
+    told = window.boxes[boxes_before:]
+    kept = window.text(pointer) == "AB"
+    print("a pending edit met 10 rewrites of another field: %d box(es) %s, Move # followed, the edit %s"
+          % (len(told), told, "kept" if kept else "LOST"))
+    if told or not kept:
+        failures.append("the pending edit met rewrites of another field: %d boxes, edit kept: %s" % (len(told), kept))
+    image_holds("the pending edit met rewrites", last)
+    boxes_before = len(window.boxes)
+    for pointer10 in (0x44, 0x44, 0x44):
+        write = writers(image_path, scratch)[3][1]
+        write(next_file(pointer10=pointer10))
+        window.follows(move, time.monotonic())
+    time.sleep(0.5)
     window.close_boxes()
     told = window.boxes[boxes_before:]
-    kept = window.text(pointer) == "AB" and window.shown_move() == shown
-    print("a pending edit met 10 rewrites: %d box(es) %s, the edit %s" % (len(told), told, "kept" if kept else "LOST"))
-    if len(told) > 1 or not kept:
-        failures.append("the pending edit: %d boxes, edit kept: %s" % (len(told), kept))
-    image_holds("the pending edit met rewrites", last)
+    kept = window.text(pointer) == "AB"
+    print("a pending edit met 3 rewrites of its own field: %d box(es) %s, the edit %s"
+          % (len(told), told, "kept" if kept else "LOST"))
+    if len(told) != 1 or not kept:
+        failures.append("the pending edit met rewrites of its field: %d boxes, edit kept: %s" % (len(told), kept))
 
-    # The edit saved: the save asks about what changed since the record was shown; a change made
-    # while it asks is asked about again; No writes nothing, Yes writes the record.
+    # The edit saved: the save asks about the change to the edited field; a change made while it
+    # asks is asked about again; No writes nothing, Yes writes the record with the file's move.
     save = find(window.main, "push button", "Save it!")
     extents = save.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     click_save = ("xdotool", "mousemove", str(extents.x + extents.width // 2),
@@ -287,7 +302,7 @@ def main():
     run(*click_save)
     first = wait_for(window.open_box, "the save's question")
     asked = [" ".join(texts_under(first))]
-    run("dd", "if=" + next_file(), "of=" + image_path, "status=none", "bs=64K", "conv=notrunc")
+    run("dd", "if=" + next_file(pointer10=0x45), "of=" + image_path, "status=none", "bs=64K", "conv=notrunc")
     time.sleep(0.5)
     window.answer(first, "Yes")
     again = wait_for(window.open_box, "the question asked again")
@@ -306,7 +321,7 @@ def main():
     with open(image_path, "rb") as file:
         held = file.read()
     outside = held[:RECORD0] + held[RECORD0 + 17:] == last[:RECORD0] + last[RECORD0 + 17:]
-    record_ok = held[POINTER10] == 0xAB and held[MOVE] == int(shown) and len(held) == len(last)
+    record_ok = held[POINTER10] == 0xAB and held[MOVE] == move and len(held) == len(last)
     print("the save answered Yes: the record %s, the rest of the image %s"
           % ("written" if record_ok else "WRONG", "untouched" if outside else "CHANGED"))
     if not outside or not record_ok:

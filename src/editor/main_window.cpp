@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -59,9 +60,16 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
                  &directionSelector, &randomOffsetButton, &itemData3});
 }
 
+bool MainWindow::firstTellingOf(const FieldChange& change) {
+  if (std::find(m_changesTold.begin(), m_changesTold.end(), change) != m_changesTold.end()) return false;
+  m_changesTold.push_back(change);
+  return true;
+}
+
 void MainWindow::setShownRecord(std::optional<Record> record) {
   m_shown = std::move(record);
   m_draft.reset();
+  m_changesTold.clear();
   if (m_shown) m_draft.emplace(*m_shown);
 }
 

@@ -87,6 +87,11 @@ class MainWindow : public Window {
     m_shown = std::move(shown);
     m_draft = std::move(draft);
   }
+  // Whether the user is yet to hear of this change another program made to an edited field of
+  // the record shown: true the first time it is asked for a change (told in a box or asked
+  // about in a save's question), false after, until another record is shown.
+  bool firstTellingOf(const FieldChange& change);
+
   // What the user's edits make of the shown record: each box's text and each selector's pick,
   // read as the user edits them; nothing while no record is shown.
   const std::optional<RecordDraft>& draft() const { return m_draft; }
@@ -122,6 +127,7 @@ class MainWindow : public Window {
   std::array<ByteControls, kRecordSize + 1> m_bytes;  // index k; index 0 unused
   std::optional<Record> m_shown;
   std::optional<RecordDraft> m_draft;
+  std::vector<FieldChange> m_changesTold;
 };
 
 }  // namespace quillmoor

@@ -194,6 +194,7 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
                  (asked ? "since the last question" : "after it was shown here") + ":\n" +
                  changeLines(conflicts, then) + "Write the values in the boxes over these changes?";
     }
+    for (const FieldChange& conflict : conflicts) window.firstTellingOf(conflict);  // heard in the question
     const MessageAnswer answer =
         messages.show(MessageRequest{question, "", MessageButtons::YesNo, MessageAnswer::No, MessageIcon::Question});
     // The program may have ended while the question was up: then nothing is written.

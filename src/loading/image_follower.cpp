@@ -64,7 +64,6 @@ void ImageFollower::stop() {
 void ImageFollower::imageLoaded() {
   m_troubleTold = false;
   m_confirming = false;
-  m_conflictsTold.clear();
   if (m_image.isOpen()) rewatch();
 }
 
@@ -142,7 +141,6 @@ void ImageFollower::troubleFound(const std::string& trouble) {
 void ImageFollower::follow() {
   const std::optional<Record> shown = m_window.shownRecord();
   const bool pendingEdit = hasPendingEdit(m_window);
-  if (!pendingEdit) m_conflictsTold.clear();
   RecordBytes bytes{};
   if (!shown || m_image.readRecord(shown->offset(), bytes)) {
     // Cut since the look began, with an edit in the boxes: its own event follows, and the edit
@@ -152,13 +150,10 @@ void ImageFollower::follow() {
   }
   const RecordFollowing following = followRecord(m_window, Record(shown->offset(), bytes), m_messages);
   if (!following.taken.empty()) m_messages.announce(heardChanges(shown->offset(), following.taken));
-  // Each change under the edit is told once.
+  // Each change under the edit is told once, and not at all when a save's question showed it.
   std::vector<FieldChange> untold;
   for (const FieldChange& conflict : following.conflicts) {
-    const std::pair<std::int32_t, FieldChange> told{shown->offset(), conflict};
-    if (std::find(m_conflictsTold.begin(), m_conflictsTold.end(), told) != m_conflictsTold.end()) continue;
-    m_conflictsTold.push_back(told);
-    untold.push_back(conflict);
+    if (m_window.firstTellingOf(conflict)) untold.push_back(conflict);
   }
   if (untold.empty()) return;
   std::string text = "Another program changed the " + recordAt(shown->offset()) + " of " + m_image.path() +

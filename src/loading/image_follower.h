@@ -125,7 +125,6 @@ class ImageFollower {
   bool m_lookWhenBoxesClose = false;
   bool m_confirming = false;  // the wait under way is the trouble's grace
   bool m_troubleTold = false;
-  std::vector<std::pair<std::int32_t, FieldChange>> m_conflictsTold;  // the changes under the edit told so far
   bool m_polling = false;
   FileStamp m_stamp;  // the file's stamp when it was last watched or polled
 };

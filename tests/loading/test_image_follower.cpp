@@ -400,6 +400,20 @@ TEST_F(FollowTest, AChangeThatMeetsAPendingEditMergesFieldByField) {
   EXPECT_TRUE(sameBytes(expected, image())) << "Yes writes the boxes into the file renamed in";
 }
 
+TEST_F(FollowTest, AChangeThatASavesQuestionShowedIsNotToldAgain) {
+  h.edit(h.window.textPointer1, "AB");
+  writeInPlace(h.imagePath(), at(kShown, 10), {0x44});
+  h.messages.answers = {MessageAnswer::No};
+  h.save();  // before the follower looks
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_EQ(h.messages.shown[0].buttons, MessageButtons::YesNo);
+  follow();
+  EXPECT_EQ(h.messages.shown.size(), 1u) << "the question showed the change";
+  writeInPlace(h.imagePath(), at(kShown, 10), {0x45});
+  follow();
+  EXPECT_EQ(h.messages.shown.size(), 2u) << "a new change is told";
+}
+
 TEST_F(FollowTest, AnImageWholeAgainAfterItWasCutIsHeard) {
   std::filesystem::resize_file(h.imagePath(), 1000);
   follow();
