@@ -85,9 +85,12 @@ void showRecord(MainWindow& window, const OpenImage& image, MessageBoxes& messag
 }
 
 RecordFollowing followRecord(MainWindow& window, const Record& now, MessageBoxes& messages) {
-  const std::optional<Record> shown = window.shownRecord();
+  const std::optional<Record>& shown = window.shownRecord();
   if (!shown || !window.draft() || shown->offset() != now.offset()) return {};
-  DraftMerge merge = window.draft()->mergedWith(*shown, now);
+  return followRecord(window, window.draft()->mergedWith(*shown, now), now, messages);
+}
+
+RecordFollowing followRecord(MainWindow& window, DraftMerge merge, const Record& now, MessageBoxes& messages) {
   window.setMerged(merge.base, merge.draft);
   bool typeTaken = false;
   for (const DisplayStep& step : kDisplayOrder) {

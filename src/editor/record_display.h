@@ -34,6 +34,8 @@ struct RecordFollowing {
 // is told ("Direction is screwed!") when it is new. Nothing happens when no record is shown or
 // `now` is another record.
 RecordFollowing followRecord(MainWindow& window, const Record& now, MessageBoxes& messages);
+// The same, with the merge already made of the window's draft and shown record with `now`.
+RecordFollowing followRecord(MainWindow& window, DraftMerge merge, const Record& now, MessageBoxes& messages);
 
 // What a screen reader is told of another program's change to the fields: "Another program
 // changed the record at offset F8BB8: Move # from 5 to 33; Type from Person to Item."

@@ -126,14 +126,14 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
     }
     const RecordBytes now = std::get<RecordBytes>(read);
     const Record nowRecord(offset, now);
-    const DraftMerge merge = window.draft()->mergedWith(*window.shownRecord(), nowRecord);
+    DraftMerge merge = window.draft()->mergedWith(*window.shownRecord(), nowRecord);
     const Record after = merge.draft.appliedTo(nowRecord, bytes);
     const std::vector<FieldChange> conflicts = conflictsUnder(merge, after, bytes);
 
     if (!replaced && conflicts.empty()) {
       // The fields the user has not edited take the file's values first: a save never writes a
       // field's old value over another program's change.
-      const RecordFollowing taken = followRecord(window, nowRecord, messages);
+      const RecordFollowing taken = followRecord(window, merge, nowRecord, messages);
       if (!taken.taken.empty()) messages.announce(heardChanges(offset, taken.taken));
       const PlannedWrite write{offset, now, after.encode(), bytes};
       const WriteOutcome outcome = transaction.commit(std::span(&write, 1), JournalWrite::Save);
@@ -147,7 +147,6 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
         Record shown = *window.shownRecord();
         for (const int k : bytes) shown.setValue(k, after.value(k));
         window.setMerged(shown, *window.draft());
-        followRecord(window, after, messages);
         if (outcome.fault) {
           messages.tell("The " + recordAt(offset) + " was written to " + image.path() +
                         ", but it could not be flushed to the disk: " + outcome.fault->error.message() +
@@ -201,7 +200,7 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
     if (!image.isOpen() || !window.shownRecord() || window.shownRecord()->offset() != offset) return;
     // Whatever the answer, the fields the user has not edited show what the file held when
     // asked.
-    followRecord(window, nowRecord, messages);
+    followRecord(window, merge, nowRecord, messages);
     if (answer != MessageAnswer::Yes) return;
     // The question showed the user the file's values of the fields it named.
     Record seen = *window.shownRecord();

@@ -22,6 +22,11 @@ std::vector<ByteRun> runsOf(std::span<const int> bytes) {
 }
 
 std::string journalPathOf(const std::string& path) {
+  // Most paths are absolute and plain already (the dialog's are): no filesystem::path then.
+  const bool plain = path.starts_with('/') && path.find("//") == std::string::npos &&
+                     path.find("/./") == std::string::npos && path.find("/../") == std::string::npos &&
+                     !path.ends_with("/.") && !path.ends_with("/..");
+  if (plain) return path;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
@@ -63,16 +68,18 @@ std::variant<WriteTransaction, ImageFault> WriteTransaction::open(const std::str
   }
   if (std::optional<ImageFault> tooShort = tooShortForTheTable(file.lengthAtOpen())) return *tooShort;
   if (file.identity() != expected) return ImageFault{ImageFault::Kind::Replaced};
-  return WriteTransaction(std::move(file), journalPathOf(path), journal);
+  return WriteTransaction(std::move(file), journal != nullptr ? journalPathOf(path) : path, journal);
 }
 
-std::variant<RecordBytes, ImageFault> WriteTransaction::read(std::int32_t offset) const {
+std::variant<RecordBytes, ImageFault> WriteTransaction::read(std::int32_t offset) {
+  m_justRead.reset();
   RecordBytes bytes{};
   if (const std::error_code error = m_file.readAt(byteOffset(offset, 1), bytes)) {
     ImageFault fault{ImageFault::Kind::CannotRead, error};
     fault.offset = offset;
     return fault;
   }
+  m_justRead.emplace(offset, bytes);
   return bytes;
 }
 
@@ -176,6 +183,7 @@ WriteOutcome WriteTransaction::commit(std::span<const PlannedWrite> writes, Jour
                      .count();
     entry.takesBack = takesBack;
     for (const PlannedWrite& write : writes) entry.records.push_back({write.offset, write.before, write.after});
+    m_justRead.reset();  // the journal's flush may take long
     JournalAppend appended = m_journal->append(entry);
     if (const auto* id = std::get_if<std::uint64_t>(&appended)) {
       outcome.journalId = *id;
@@ -192,7 +200,9 @@ WriteOutcome WriteTransaction::commit(std::span<const PlannedWrite> writes, Jour
       break;
     }
     RecordOutcome& record = outcome.records[next];
-    std::variant<RecordBytes, ImageFault> now = read(record.write.offset);
+    const bool justRead = m_justRead && m_justRead->first == record.write.offset;
+    std::variant<RecordBytes, ImageFault> now = justRead ? m_justRead->second : read(record.write.offset);
+    m_justRead.reset();
     if (auto* fault = std::get_if<ImageFault>(&now)) {
       outcome.fault = *fault;
       break;

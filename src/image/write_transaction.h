@@ -5,7 +5,8 @@
 //  2. read the records as they are now (read), for the caller to compare with what its user saw
 //     (RecordDraft::mergedWith, field by field) and to work out what to write;
 //  3. commit: the journal's entry appended and flushed; each record read again right before its
-//     first write and written only when it still holds what the caller worked from; its bytes
+//     first write (unless the caller's read was the last call before it) and written only when
+//     it still holds what the caller worked from; its bytes
 //     written one call a run of adjacent bytes, no run past the file's length as it is just
 //     before that run's call; then the flush, and the entry marked done;
 //  4. on a failure, roll back: every byte that this transaction wrote, a short write's included,
@@ -105,7 +106,7 @@ class WriteTransaction {
 
   // Step 2: the record's bytes as the file holds them now, through the transaction's open; or
   // the CannotRead fault.
-  std::variant<RecordBytes, ImageFault> read(std::int32_t offset) const;
+  std::variant<RecordBytes, ImageFault> read(std::int32_t offset);
 
   // Steps 3 and 4, for the records in the order given (each `before` what read gave). With
   // `stopOnEndingSignal`, an ending signal pending between two records stops the transaction
@@ -126,6 +127,9 @@ class WriteTransaction {
   File m_file;
   std::string m_path;  // journalPathOf the path opened
   WriteJournal* m_journal;
+  // The record that the last call on the file read, when no other call came after it: read
+  // right before the commit, it need not be read again.
+  std::optional<std::pair<std::int32_t, RecordBytes>> m_justRead;
 };
 
 }  // namespace quillmoor
