@@ -6,6 +6,7 @@
 
 #include "qt/announcement.h"
 #include "qt/icon.h"
+#include "qt/keypad_enter.h"
 #include "qt/qt_text.h"
 
 namespace quillmoor {
@@ -27,6 +28,10 @@ MessageAnswer QtMessageBoxes::show(const MessageRequest& request) {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
   }
+  // Return answers with the focused button, the keypad's Enter with none: the box and its
+  // buttons never see it.
+  ignoreKeypadEnter(box);
+  for (QAbstractButton* button : box.buttons()) ignoreKeypadEnter(*button);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return MessageAnswer::Yes;

@@ -299,11 +299,12 @@ class AccessibilityTests : public QObject {
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
-  void enterPressesTheFocusedButton();
+  void returnPressesTheFocusedButton();
+  void keypadEnterPressesNoButton();
   void enterInATextBoxOrAListAndEscInTheMainWindowPressNothing();
   void escClosesEitherDialogAsItsCloseBoxDoes();
   void enterInTheDirectoryListOpensTheDirectory();
-  void enterInTheQuitQuestionAnswersYes();
+  void keypadEnterAnswersNoMessageBoxReturnDoes();
 };
 
 void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
@@ -649,47 +650,83 @@ void AccessibilityTests::tabVisitsTheDesignedOrderSkippingDisabledControls() {
   QCOMPARE(tabRound(loaded.openRom(), openRom), openRom + QStringList{"File1"});
 }
 
-void AccessibilityTests::enterPressesTheFocusedButton() {
-  for (const EnterKey& enter : kEnterKeys) {
-    LoadedEditor loaded;
-    MessageBoxWatch boxes;
-    const auto press = [&](QWidget& window, const char* button) {
-      auto* push = window.findChild<QPushButton*>(button);
-      QVERIFY(activate(window));
-      push->setFocus(Qt::TabFocusReason);
-      QVERIFY2(push->hasFocus(), button);
-      QTest::keyClick(push, enter.key, enter.modifiers);
-    };
+void AccessibilityTests::returnPressesTheFocusedButton() {
+  LoadedEditor loaded;
+  MessageBoxWatch boxes;
+  const auto press = [&](QWidget& window, const char* button) {
+    auto* push = window.findChild<QPushButton*>(button);
+    QVERIFY(activate(window));
+    push->setFocus(Qt::TabFocusReason);
+    QVERIFY2(push->hasFocus(), button);
+    QTest::keyClick(push, Qt::Key_Return);
+  };
 
-    // Save it!: the move number typed reaches the file.
-    auto* move = loaded.main().findChild<QLineEdit*>("Text5");
-    move->selectAll();
-    QTest::keyClicks(move, "200");
-    press(loaded.main(), "Command2");
-    QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
+  // Save it!: the move number typed reaches the file.
+  auto* move = loaded.main().findChild<QLineEdit*>("Text5");
+  move->selectAll();
+  QTest::keyClicks(move, "200");
+  press(loaded.main(), "Command2");
+  QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
 
-    // Random Offset: pressed once for one press of the key.
-    QSignalSpy randomPresses(loaded.main().findChild<QPushButton*>("Command1"), &QPushButton::clicked);
-    press(loaded.main(), "Command1");
-    QCOMPARE(randomPresses.count(), 1);
+  // Random Offset: pressed once for one press of the key.
+  QSignalSpy randomPresses(loaded.main().findChild<QPushButton*>("Command1"), &QPushButton::clicked);
+  press(loaded.main(), "Command1");
+  QCOMPARE(randomPresses.count(), 1);
 
-    // GO TO IT!: the record of the offset is shown and the dialog hides.
-    QWidget& goTo = loaded.goTo();
-    QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");
-    press(goTo, "Command1");
-    QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 1581);
-    QVERIFY(!goTo.isVisible());
+  // GO TO IT!: the record of the offset is shown and the dialog hides.
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");
+  press(goTo, "Command1");
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 1581);
+  QVERIFY(!goTo.isVisible());
 
-    // OPEN: the chosen image is loaded (record 0 shown again) and the dialog hides.
-    QWidget& openRom = loaded.openRom();
-    auto* files = openRom.findChild<QListView*>("File1");
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
-    press(openRom, "Command1");
-    QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
-    QVERIFY(!openRom.isVisible());
-    QCOMPARE(boxes.texts, QStringList());
-    if (QTest::currentTestFailed()) qWarning("with %s", enter.what);
+  // OPEN: the chosen image is loaded (record 0 shown again) and the dialog hides.
+  QWidget& openRom = loaded.openRom();
+  auto* files = openRom.findChild<QListView*>("File1");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
+  press(openRom, "Command1");
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
+  QVERIFY(!openRom.isVisible());
+  QCOMPARE(boxes.texts, QStringList());
+}
+
+void AccessibilityTests::keypadEnterPressesNoButton() {
+  // The key as Qt hands it on when a screen reader lets its Where Am I through.
+  LoadedEditor loaded;
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");  // GO TO IT! would find it
+  QWidget& openRom = loaded.openRom();
+  auto* files = openRom.findChild<QListView*>("File1");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));  // OPEN would load it
+  auto* move = loaded.main().findChild<QLineEdit*>("Text5");
+  move->selectAll();
+  QTest::keyClicks(move, "200");  // an edit pending: Save it! would write it
+  const std::vector<std::uint8_t> image = readFile(loaded.dir / "demo.sfc");
+
+  MessageBoxWatch boxes;
+  const struct {
+    QWidget* window;
+    const char* button;
+  } buttons[] = {{&loaded.main(), "Command2"}, {&loaded.main(), "Command1"}, {&goTo, "Command1"},
+                 {&openRom, "Command1"}};
+  for (const auto& button : buttons) {
+    auto* push = button.window->findChild<QPushButton*>(button.button);
+    QSignalSpy presses(push, &QPushButton::clicked);
+    QVERIFY(activate(*button.window));
+    push->setFocus(Qt::TabFocusReason);
+    QVERIFY2(push->hasFocus(), button.button);
+    QTest::keyClick(push, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(button.window->objectName() + "." + button.button + QString(" presses %1").arg(presses.count()),
+             button.window->objectName() + "." + button.button + " presses 0");
   }
+  QVERIFY(readFile(loaded.dir / "demo.sfc") == image);
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
+  QVERIFY(goTo.isVisible());
+  QVERIFY(openRom.isVisible());
+  QCOMPARE(boxes.texts, QStringList());
+  // The edit is still pending, and Return saves it.
+  QTest::keyClick(loaded.main().findChild<QPushButton*>("Command2"), Qt::Key_Return);
+  QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
 }
 
 void AccessibilityTests::enterInATextBoxOrAListAndEscInTheMainWindowPressNothing() {
@@ -796,11 +833,14 @@ void AccessibilityTests::enterInTheDirectoryListOpensTheDirectory() {
   }
 }
 
-void AccessibilityTests::enterInTheQuitQuestionAnswersYes() {
+void AccessibilityTests::keypadEnterAnswersNoMessageBoxReturnDoes() {
+  // The quit question with Yes focused and default, and a message with OK: the keypad's Enter
+  // leaves each up, Return then answers with the focused button.
   RunningEditor editor(runningProgramDirectory());
   QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
   QString title;
   bool yesIsDefault = false;
+  bool upAfterKeypadEnter = false;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -808,12 +848,24 @@ void AccessibilityTests::enterInTheQuitQuestionAnswersYes() {
     answer.stop();
     title = box->windowTitle();
     yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
-    QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
+    QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    upAfterKeypadEnter = box->isVisible() && QApplication::activeModalWidget() == box;
+    QTest::keyClick(focused, Qt::Key_Return);
   });
+
+  answer.start(10);
+  editor.program.messages().tell("Direction is screwed!");
+  QVERIFY(upAfterKeypadEnter);
+  QCOMPARE(title, QString("Quillmoor"));
+
+  upAfterKeypadEnter = false;
   answer.start(10);
   editor.main().findChild<QAction*>("file_quit")->trigger();
   QCOMPARE(title, QString("Quit?"));
   QVERIFY(yesIsDefault);
+  QVERIFY(upAfterKeypadEnter);
   QVERIFY(editor.program.ended());
 }
 
