@@ -295,7 +295,10 @@ class AccessibilityTests : public QObject {
   void aSelectorsEntriesAreItsOneChildTheCurrentFocused();
   void aRecordShownTellsAReaderOnlyWhatChanged();
   void aTextBoxTakingTheFocusIsToldBeforeItsSelection();
-  void aSaveAPickAndALoadAreAnnouncedWithNothingShown();
+  void aSaveAPickALoadTheLockAndAGoToAreAnnouncedWithNothingShown();
+  void theLockThatDisablesTheFocusedBoxMovesTheFocusAndSaysWhere();
+  void aLoadFromTheOpenRomDialogLeavesTheMainWindowActiveOnItsFirstControl();
+  void theDirectoryListsEntriesSayWhereTheyStand();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
@@ -515,7 +518,7 @@ void AccessibilityTests::aTextBoxTakingTheFocusIsToldBeforeItsSelection() {
   }
 }
 
-void AccessibilityTests::aSaveAPickAndALoadAreAnnouncedWithNothingShown() {
+void AccessibilityTests::aSaveAPickALoadTheLockAndAGoToAreAnnouncedWithNothingShown() {
   LoadedEditor loaded;
   MainWindow& window = loaded.editor.program.mainWindow;
   QVERIFY(activate(loaded.main()));
@@ -553,9 +556,87 @@ void AccessibilityTests::aSaveAPickAndALoadAreAnnouncedWithNothingShown() {
   QApplication::processEvents();
   QCOMPARE(announced(), QStringList{say("Loaded demo.sfc.")});
 
+  // The lock toggled, each way (record 0 is an Item, so no box with the focus is disabled).
+  for (const char* state : {"off", "on"}) {
+    ReaderEvents::heard().clear();
+    QTest::keyClick(&loaded.main(), Qt::Key_L, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(announced(), QStringList{say(std::string("Safety lock ") + state + ".")});
+  }
+
+  // A GoTo: the record reached, by its offset and name.
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), toQString(offsetOf(1581)));
+  ReaderEvents::heard().clear();
+  goTo.findChild<QPushButton*>("Command1")->click();
+  QApplication::processEvents();
+  const std::string& last = window.recordSelector.entries()[1581];
+  QCOMPARE(announced(), QStringList{say("Went to the record at offset " + offsetOf(1581) +
+                                        (last.empty() ? "" : ": " + last) + ".")});
+
   // Heard, never shown: no box came up, and the announcement takes no room on the screen.
   QCOMPARE(boxes.texts, QStringList());
   QVERIFY(loaded.main().findChild<QWidget*>("Announcement")->geometry().isEmpty());
+}
+
+void AccessibilityTests::theLockThatDisablesTheFocusedBoxMovesTheFocusAndSaysWhere() {
+  LoadedEditor loaded(kPerson, false);  // the lock off: Item # takes the focus
+  QVERIFY(activate(loaded.main()));
+  auto* itemNumber = loaded.main().findChild<QLineEdit*>("Text11");
+  itemNumber->setFocus(Qt::TabFocusReason);
+  QVERIFY(itemNumber->hasFocus());
+  ReaderEvents reader;
+  QTest::keyClick(itemNumber, Qt::Key_L, Qt::ControlModifier);
+  QApplication::processEvents();
+  QVERIFY(loaded.editor.program.mainWindow.safetyLockItem.checked());
+  QCOMPARE(ReaderEvents::of("Announcement").filter("ObjectShow"),
+           QStringList{"ObjectShow: Safety lock on. The focus moved to Type."});
+  QCOMPARE(loaded.main().focusWidget()->objectName(), QString("Combo2"));
+  QCOMPARE(loaded.editor.program.mainWindow.focused(), &loaded.editor.program.mainWindow.typeSelector);
+}
+
+void AccessibilityTests::aLoadFromTheOpenRomDialogLeavesTheMainWindowActiveOnItsFirstControl() {
+  // As a load from the command line leaves it: the main window active, Sprite # focused,
+  // though the focus was on Save it! before (a double click is a load alike; the program's
+  // tests hold it).
+  LoadedEditor loaded;
+  auto* save = loaded.main().findChild<QPushButton*>("Command2");
+  QVERIFY(activate(loaded.main()));
+  save->setFocus(Qt::TabFocusReason);
+  QWidget& openRom = loaded.openRom();
+  QVERIFY(activate(openRom));
+  auto* files = openRom.findChild<QListView*>("File1");
+  files->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(files, Qt::Key_Down);  // demo.sfc
+  QCOMPARE(currentRowText(*files), QString("demo.sfc"));
+  for (int tab = 0; tab < 3; ++tab) QTest::keyClick(openRom.focusWidget(), Qt::Key_Tab);
+  QCOMPARE(openRom.focusWidget()->objectName(), QString("Command1"));
+  QTest::keyClick(openRom.focusWidget(), Qt::Key_Space);
+  QVERIFY(!openRom.isVisible());
+  QTRY_COMPARE(QApplication::activeWindow(), &loaded.main());
+  QVERIFY(loaded.main().focusWidget() != nullptr);
+  QCOMPARE(loaded.main().focusWidget()->objectName(), QString("Text1"));
+  QVERIFY(loaded.main().focusWidget()->hasFocus());
+}
+
+void AccessibilityTests::theDirectoryListsEntriesSayWhereTheyStand() {
+  LoadedEditor loaded;  // the working directory holds one subdirectory, "sub"
+  QWidget& openRom = loaded.openRom();
+  auto* dirs = openRom.findChild<QListView*>("Dir1");
+  const DirList& list = loaded.editor.program.openRomDialog()->directoryList;
+  QAccessibleInterface* iface = accessible(dirs);
+  QCOMPARE(iface->childCount(), static_cast<int>(list.entries().size()));
+  QStringList read;
+  for (int row = 0; row < iface->childCount(); ++row) {
+    QAccessibleInterface* entry = iface->child(row);
+    read << entry->text(QAccessible::Name) + ": " + entry->text(QAccessible::Description);
+  }
+  QCOMPARE(read.front(), QString("/: Root directory"));
+  const int current = list.currentIndex();
+  QCOMPARE(read[current], toQString(list.entries()[static_cast<std::size_t>(current)].name) + ": Current directory");
+  QCOMPARE(read[current - 1].section(": ", 1), QString("Directory above the current one"));
+  QCOMPARE(read.back(), QString("sub: Subdirectory"));
+  QCOMPARE(rowTexts(*dirs).back(), QString("sub"));  // the name shown is the name
 }
 
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
