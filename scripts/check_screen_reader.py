@@ -253,9 +253,10 @@ def accessibility_bus():
 
 def walk(times_file, program, image):
     marks = [{"what": "the program started", "at": now(), "expected": ["Quillmoor frame.", "Sprite # text. -1."]}]
-    # Every call on the accessibility bus and its answer, with their times: what Orca asked the
-    # program, and how long the program took to answer.
-    bus = accessibility_bus()
+    # With BUS=1, every call on the accessibility bus and its answer, with their times: what Orca
+    # asked the program, and how long the program took to answer. (A monitor of the bus slows
+    # every call a little, so it watches only when asked.)
+    bus = accessibility_bus() if os.environ.get("BUS") == "1" else None
     monitor = None
     if bus:
         monitor = subprocess.Popen(["dbus-monitor", "--address", bus, "--profile"],
@@ -358,7 +359,7 @@ def read_at_speed(walked, log, bus_log):
     where = [i for i, mark in enumerate(fast) if mark.get("where_am_i")]
     for number, i in enumerate(where):
         mark = fast[i]
-        before = [mark_before["what"] for mark_before in fast[max(0, i - 2):i]]
+        before = ["after %d keys, %s" % (i, fast[i - 1]["what"] if i > 0 else "the start")]
         until = fast[where[number + 1]]["at"] if number + 1 < len(where) else end
         carried = [at for at in handled if mark["at"] <= at < until]
         first = [(at, text) for at, text in said if carried and carried[0] <= at < until]

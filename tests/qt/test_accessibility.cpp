@@ -299,6 +299,7 @@ class AccessibilityTests : public QObject {
   void theLockThatDisablesTheFocusedBoxMovesTheFocusAndSaysWhere();
   void aLoadFromTheOpenRomDialogLeavesTheMainWindowActiveOnItsFirstControl();
   void theDirectoryListsEntriesSayWhereTheyStand();
+  void aReaderLookingForTheFocusMeetsEveryControlBeforeTheListsEntries();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
@@ -308,6 +309,7 @@ class AccessibilityTests : public QObject {
   void escClosesEitherDialogAsItsCloseBoxDoes();
   void enterInTheDirectoryListOpensTheDirectory();
   void keypadEnterAnswersNoMessageBoxReturnDoes();
+  void aMessageBoxGivesTheKeyboardBackToTheWindowThatHadIt();
 };
 
 void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
@@ -639,6 +641,52 @@ void AccessibilityTests::theDirectoryListsEntriesSayWhereTheyStand() {
   QCOMPARE(rowTexts(*dirs).back(), QString("sub"));  // the name shown is the name
 }
 
+// The objects a reader asks after, in order, when it looks for the focused one under `root` as
+// Orca does when a key comes before it has heard where the focus is: the root, then each child
+// in turn, depth first, until one says it is focused. Gives how many it asked after, and the
+// focused one.
+std::pair<int, QAccessibleInterface*> searchForTheFocus(QAccessibleInterface* root) {
+  int asked = 1;
+  if (root->state().focused) return {asked, root};
+  for (int i = 0; i < root->childCount(); ++i) {
+    QAccessibleInterface* child = root->child(i);
+    if (child == nullptr) continue;
+    const auto [more, found] = searchForTheFocus(child);
+    asked += more;
+    if (found != nullptr) return {asked, found};
+  }
+  return {asked, nullptr};
+}
+
+void AccessibilityTests::aReaderLookingForTheFocusMeetsEveryControlBeforeTheListsEntries() {
+  LoadedEditor loaded(kItem, false);  // the lock off: every control but Offset takes the focus
+  QVERIFY(activate(loaded.main()));
+  QAccessibleInterface* window = accessible(&loaded.main());
+  for (Control* control : loaded.editor.program.mainWindow.focusOrder()) {
+    auto* widget = loaded.main().findChild<QWidget*>(toQString(control->name()));
+    if (!widget->isEnabled()) continue;
+    widget->setFocus(Qt::TabFocusReason);
+    const auto [asked, found] = searchForTheFocus(window);
+    QVERIFY2(found != nullptr && found->object() == widget, qPrintable(widget->objectName()));
+    // The window, its menu bar and menus, its client area and some thirty controls; none of
+    // the record selector's 1582 entries.
+    QVERIFY2(asked < 100, qPrintable(QString("%1: %2 asked").arg(widget->objectName()).arg(asked)));
+  }
+  // The client area's children in the order it gives them, each where it says it is.
+  QAccessibleInterface* client = accessible(loaded.main().findChild<QWidget*>("Form1Client"));
+  QStringList order;
+  for (int i = 0; i < client->childCount(); ++i) {
+    QAccessibleInterface* child = client->child(i);
+    QCOMPARE(client->indexOfChild(child), i);
+    QCOMPARE(child->parent(), client);
+    order << child->object()->objectName();
+  }
+  QCOMPARE(order.size(), static_cast<int>(loaded.main().findChild<QWidget*>("Form1Client")->findChildren<QWidget*>(
+                                              QString(), Qt::FindDirectChildrenOnly)
+                                              .size()));
+  QCOMPARE(order.mid(order.size() - 3), (QStringList{"Combo2", "Combo3", "Combo1"}));  // fewest entries first
+}
+
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
   LoadedEditor loaded;
   loaded.editor.program.mainWindow.typeSelector.setPosition(-1);  // still named by its caption
@@ -948,6 +996,18 @@ void AccessibilityTests::keypadEnterAnswersNoMessageBoxReturnDoes() {
   QVERIFY(yesIsDefault);
   QVERIFY(upAfterKeypadEnter);
   QVERIFY(editor.program.ended());
+}
+
+void AccessibilityTests::aMessageBoxGivesTheKeyboardBackToTheWindowThatHadIt() {
+  // As a window manager gives it back; without one the keys would reach no window.
+  LoadedEditor loaded;
+  QWidget& goTo = loaded.goTo();
+  for (QWidget* window : {&loaded.main(), &goTo}) {
+    QVERIFY(activate(*window));
+    answerNextMessageBox(QMessageBox::Ok);
+    loaded.editor.program.messages().tell("Can't find that Offset");
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+  }
 }
 
 QTEST_MAIN(AccessibilityTests)
