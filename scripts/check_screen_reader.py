@@ -92,11 +92,10 @@ def typed(text):
     return lambda: xdotool("type", "--delay", "120", text)
 
 
-def go_to(offset, back=True):
+def go_to(offset):
     """Tools, GoTo shown again, where GO TO IT! still has the focus: Shift+Tab to the offset,
-    which selects it, the offset typed over it and GO TO IT! pressed; then back in the main
-    window, unless the record shown brings up a message box, which keeps the focus (`back`
-    false)."""
+    which selects it, the offset typed over it and GO TO IT! pressed. The main window comes to
+    the front by itself, unless the record shown brings up a message box, which comes first."""
     def press():
         key("ctrl+g")()
         time.sleep(SETTLE)
@@ -105,9 +104,6 @@ def go_to(offset, back=True):
         typed(offset.lower())()
         time.sleep(0.3)
         key("Tab", "space")()
-        if back:
-            time.sleep(SETTLE)
-            focus("Quillmoor")
     return press
 
 
@@ -134,6 +130,10 @@ def drive_of(path):
 # last utterance holds ("last"), the most seconds before the first ("within"), and no key event
 # left unanswered on the program's error output ("answered").
 #   (what the step does, its action, [expected phrases], optionally {heard})
+def went_to(offset, name):
+    return "Went to the record at offset %s: %s." % (offset, name)
+
+
 def steps():
     return [
         ("Sprite # read again (Where Am I)", key("KP_Enter"), ["Sprite # text. -1."]),
@@ -141,9 +141,10 @@ def steps():
         ("the offset typed", typed(RECORD_2.lower()), []),
         ("the offset read again", key("KP_Enter"), ["Offset to go to? text. " + RECORD_2 + "."]),
         ("Tab to GO TO IT!", key("Tab"), ["GO TO IT! push button."]),
-        ("GO TO IT! pressed", key("space"), []),
-        ("back in the main window: Sprite # of record 2", lambda: focus("Quillmoor"),
-         ["Quillmoor frame.", "Sprite # text. 73."]),
+        # The record reached is announced, and the main window comes back with the focus where
+        # it was.
+        ("GO TO IT! pressed: back in the main window", key("space"),
+         [went_to(RECORD_2, "Lever (down)"), "Quillmoor frame.", "Sprite # text. 73."]),
         ("Tab to the first text pointer byte", key("Tab"), ["Text Pointer, byte +12 text. C4 selected."]),
         ("Tab to the move number", key("Tab", "Tab", "Tab"), ["Move # text. 0 selected."]),
         ("Tab to Save it!", key("Tab"), ["Save it! push button."]),
@@ -152,13 +153,12 @@ def steps():
         ("Tab to the record selector", key("Tab"), ["Sprite Name combo box collapsed Lever (down)"]),
         ("Down in the record selector", key("Down"), ["Young woman (sitting)"]),
         ("Up in the record selector", key("Up"), ["Lever (down)"]),
-        # A message box is spoken when it opens, and Return closes it.
-        ("GoTo record 17: a message box", go_to(RECORD_17, back=False), ["Direction is screwed!"]),
-        ("the message box closed (Return)", key("Return"), []),
-        ("back in the main window: record 17 shown", lambda: focus("Quillmoor"),
-         ["Sprite Name combo box collapsed Bee (hopping)"]),
+        # A message box is spoken when it opens, and Return closes it; then the record reached.
+        ("GoTo record 17: a message box", go_to(RECORD_17), ["Direction is screwed!"]),
+        ("the message box closed (Return)", key("Return"),
+         [went_to(RECORD_17, "Bee (hopping)"), "Sprite Name combo box collapsed Bee (hopping)"]),
         ("GoTo record 42, back in the record selector", go_to(RECORD_42),
-         ["Sprite Name combo box collapsed Toddler (sleeping)"]),
+         [went_to(RECORD_42, "Toddler (sleeping)"), "Sprite Name combo box collapsed Toddler (sleeping)"]),
         # Orca keeps up: each record heard, the last the one shown, and every key answered.
         ("20 records down in four seconds", at_speed("Down", 20, 4.0), ["Sea serpent."],
          {"last": "Sea serpent.", "answered": True}),
@@ -173,24 +173,95 @@ def steps():
         ("Tab to the second event flag byte", key("Tab"), ["Event Flag, byte +8 text. 56 selected."]),
         ("Tab to the direction selector", key("Tab"), ["Dir? combo box collapsed Up."]),
         ("Tab to Random Offset", key("Tab"), ["Random Offset push button.", "Picks a random offset."]),
-        # Orca presents a change of the check mark only on the item it is on, and Qt 6.4 has no
-        # other way to announce it: Ctrl+L is silent, the menu tells the lock's state.
-        ("Safety Lock off (Ctrl+L)", key("ctrl+l"), []),
-        ("Safety Lock on (Ctrl+L)", key("ctrl+l"), []),
+        # The lock's state is announced; the lock that disables the box with the focus says
+        # where the focus went (the item data's last box is the last of the order).
+        ("Safety Lock off (Ctrl+L)", key("ctrl+l"), ["Safety lock off."]),
+        ("Tab to the item data's last byte", key("Tab"), ["Other Item Data?, byte +17 text."]),
+        ("Safety Lock on (Ctrl+L): the box disabled", key("ctrl+l"),
+         ["Safety lock on. The focus moved to Sprite #.", "Sprite # text. 73 selected."]),
         ("Tools, down to Safety Lock?", alt_menu("Right", "Down", "Down"), ["Safety Lock? check box checked."]),
-        ("Safety Lock? chosen (Return)", key("Return"), []),
+        ("Safety Lock? chosen (Return)", key("Return"), ["Safety lock off."]),
         ("Tools, down to Safety Lock? again", alt_menu("Right", "Down", "Down"), ["Safety Lock? check box not checked."]),
-        ("Safety Lock? chosen again (Return)", key("Return"), []),
+        ("Safety Lock? chosen again (Return)", key("Return"), ["Safety lock on."]),
         ("File, Load", alt_menu("Down", "Return"), ["Open ROM dialog.", "Files.", "No file selected."]),
         ("Down in the file list", key("Down"), ["demo.sfc"]),
-        ("Tab to the directory list", key("Tab"), ["Directories.", os.path.basename(os.getcwd()) + "."]),
+        # The entries say where they stand: the chain down to the current directory, then its
+        # subdirectories.
+        ("Tab to the directory list", key("Tab"),
+         ["Directories.", os.path.basename(os.getcwd()) + ". Current directory."]),
+        ("Up in the directory list", key("Up"), ["Directory above the current one."]),
+        ("Down in the directory list", key("Down"), ["Current directory."]),
         ("Tab to the drive list", key("Tab"), ["Drives combo box collapsed " + drive_of(os.getcwd())]),
         ("Tab to OPEN", key("Tab"), ["OPEN push button."]),
     ]
 
 
+# Four keys a second: the pause after each key of the walk at speed.
+AT_SPEED = 0.25
+
+# The walk at speed, from the Open ROM dialog that the steps above leave up (OPEN focused,
+# demo.sfc selected): each entry is a key, "WAI" for Where Am I (KP_Enter), a text typed, or
+# ("alt",) for Alt alone; each Where Am I is answered within 0.3 s, and no key event goes
+# unanswered on the accessibility bus (NoReply) from the first key to the last.
+def at_speed_walk():
+    where_am_i = "WAI"
+    walk = ["space", where_am_i]  # OPEN: loaded, the main window back on Sprite #
+    # Record 0 (no type) under the lock: ten controls take the focus, the tenth Tab is back on
+    # Sprite #.
+    for _ in range(10):
+        walk += ["Tab", where_am_i]
+    # A GoTo (GO TO IT! keeps the focus from the last time), back on Sprite #.
+    walk += ["ctrl+g", "shift+Tab", ("type", RECORD_2.lower()), "Tab", "space", where_am_i]
+    walk += ["Tab"] * 5 + [where_am_i, "space", where_am_i]  # Save it!, read, pressed: a save
+    # A wrong entry and its box: the move number typed past what a byte holds, Save it!,
+    # the box read and closed; the move number put back.
+    walk += ["shift+Tab", ("type", "999"), "Tab", "space", where_am_i, "Return", where_am_i]
+    walk += ["shift+Tab", ("type", "0"), where_am_i]
+    # Open ROM and its three lists, each read, and a load from it.
+    walk += [("alt",), "Down", "Return", where_am_i]
+    for _ in range(3):
+        walk += ["shift+Tab", where_am_i]
+    walk += ["Tab", "Tab", "Tab", where_am_i, "space", where_am_i]
+    return walk
+
+
+def walk_at_speed(marks):
+    for entry in at_speed_walk():
+        if entry == "WAI":
+            marks.append({"what": "Where Am I", "at": now(), "where_am_i": True})
+            xdotool("key", "--clearmodifiers", "KP_Enter")
+        elif isinstance(entry, tuple) and entry[0] == "type":
+            marks.append({"what": "typed " + entry[1], "at": now()})
+            xdotool("type", "--delay", str(int(AT_SPEED * 1000)), entry[1])
+        elif isinstance(entry, tuple) and entry[0] == "alt":
+            marks.append({"what": "Alt", "at": now()})
+            xdotool("keydown", "Alt_L")
+            time.sleep(0.1)
+            xdotool("keyup", "Alt_L")
+        else:
+            marks.append({"what": entry, "at": now()})
+            xdotool("key", "--clearmodifiers", entry)
+        time.sleep(AT_SPEED)
+
+
+def accessibility_bus():
+    """The address of the accessibility bus, or None."""
+    found = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal",
+                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
+    return found.stdout.strip() or None
+
+
 def walk(times_file, program, image):
     marks = [{"what": "the program started", "at": now(), "expected": ["Quillmoor frame.", "Sprite # text. -1."]}]
+    # With BUS=1, every call on the accessibility bus and its answer, with their times: what Orca
+    # asked the program, and how long the program took to answer. (A monitor of the bus slows
+    # every call a little, so it watches only when asked.)
+    bus = accessibility_bus() if os.environ.get("BUS") == "1" else None
+    monitor = None
+    if bus:
+        monitor = subprocess.Popen(["dbus-monitor", "--address", bus, "--profile"],
+                                   stdout=open(os.path.join(os.path.dirname(times_file), "bus.log"), "w"),
+                                   stderr=subprocess.DEVNULL)
     quillmoor = subprocess.Popen([program, image], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                  text=True, errors="replace",
                                  env=dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
@@ -207,12 +278,18 @@ def walk(times_file, program, image):
         marks.append({"what": what, "at": now(), "expected": expected, "heard": heard[0] if heard else {}})
         action()
         time.sleep(SETTLE)
+    fast = []
+    walk_at_speed(fast)
+    time.sleep(2 * SETTLE)
     marks.append({"what": "end", "at": now(), "expected": []})
     quillmoor.terminate()
     quillmoor.wait(10)
     noting.join(5)
+    if monitor:
+        monitor.terminate()
+        monitor.wait(10)
     with open(times_file, "w", encoding="utf-8") as out:
-        json.dump({"steps": marks, "errors": errors}, out, indent=1)
+        json.dump({"steps": marks, "fast": fast, "errors": errors}, out, indent=1)
 
 
 UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
@@ -235,7 +312,78 @@ def seconds_between(earlier, later):
     return (day(later, "%H:%M:%S.%f") - day(earlier, "%H:%M:%S.%f")).total_seconds()
 
 
-def read(times_file, log):
+WHERE_AM_I = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - INFO: Handler is Perform the basic Where Am I operation")
+
+
+def where_am_i_times(log):
+    """The time of day of each Where Am I that Orca carried out."""
+    with open(log, encoding="utf-8", errors="replace") as lines:
+        return [match.group(1) for match in map(WHERE_AM_I.match, lines) if match]
+
+
+def slowest_answers(bus_log, start, end, count=8):
+    """The calls made on the accessibility bus between two times of day (Orca's questions to
+    the program among them) that waited longest for their answers: (seconds, member, path)."""
+    calls = {}
+    waits = []
+    with open(bus_log, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) < 6:
+                continue
+            kind, stamp, serial, sender, destination = fields[:5]
+            try:
+                at = datetime.datetime.fromtimestamp(float(stamp)).strftime("%H:%M:%S.%f")
+            except ValueError:
+                continue
+            if kind == "mc" and len(fields) >= 8:
+                calls[(sender, serial)] = (float(stamp), at, fields[7], fields[5])
+            elif kind in ("mr", "err"):
+                call = calls.pop((destination, fields[5]), None)
+                if call and start <= call[1] <= end:
+                    waits.append((float(stamp) - call[0], call[2], call[3]))
+    return sorted(waits, reverse=True)[:count], len(waits)
+
+
+def read_at_speed(walked, log, bus_log):
+    """Prints each Where Am I of the walk at speed with what Orca said first and after how
+    long; returns what was not as expected."""
+    fast = walked.get("fast", [])
+    if not fast:
+        return ["the walk at speed: not walked"]
+    missing = []
+    said = utterances(log)
+    handled = where_am_i_times(log)
+    start, end = fast[0]["at"], walked["steps"][-1]["at"]
+    print("the walk at speed, four keys a second (%d keys):" % len(fast))
+    where = [i for i, mark in enumerate(fast) if mark.get("where_am_i")]
+    for number, i in enumerate(where):
+        mark = fast[i]
+        before = ["after %d keys, %s" % (i, fast[i - 1]["what"] if i > 0 else "the start")]
+        until = fast[where[number + 1]]["at"] if number + 1 < len(where) else end
+        carried = [at for at in handled if mark["at"] <= at < until]
+        first = [(at, text) for at, text in said if carried and carried[0] <= at < until]
+        if not first:
+            print("  %-28s (no Where Am I heard)" % (" ".join(before) + ":"))
+            missing.append("the walk at speed: Where Am I after %s unanswered" % " ".join(before))
+            continue
+        seconds = seconds_between(mark["at"], first[0][0])
+        print("  %-28s %.3f s  %s" % (" ".join(before) + ":", seconds, " | ".join(text for _, text in first[:3])))
+        if seconds > 0.3:
+            missing.append("the walk at speed: Where Am I after %s answered after %.3f s" % (" ".join(before), seconds))
+    unanswered = [e for e in walked["errors"] if start <= e["at"] <= end and "NoReply" in e["line"]]
+    print("  %d key events unanswered (NoReply)" % len(unanswered))
+    if unanswered:
+        missing.append("the walk at speed: every key event answered (%d NoReply)" % len(unanswered))
+    if bus_log and os.path.exists(bus_log):
+        waits, total = slowest_answers(bus_log, start, end)
+        print("  the longest waits for an answer on the accessibility bus, of %d calls:" % total)
+        for seconds, member, path in waits:
+            print("    %.3f s  %s %s" % (seconds, member, path))
+    return missing
+
+
+def read(times_file, log, bus_log=None):
     with open(times_file, encoding="utf-8") as marks_file:
         walked = json.load(marks_file)
     marks = walked["steps"]
@@ -262,6 +410,9 @@ def read(times_file, log):
             print("%-48s %d key events unanswered (NoReply)" % ("", len(unanswered)))
             if unanswered:
                 missing.append("%s: every key event answered (%d NoReply)" % (step["what"], len(unanswered)))
+    missing += read_at_speed(walked, log, bus_log)
+    noreply = sum(1 for e in walked["errors"] if "NoReply" in e["line"])
+    print("key events unanswered (NoReply) in the whole walk: %d" % noreply)
     if missing:
         print("check-screen-reader: Orca did not say or hear as expected")
         for what in missing:
@@ -274,7 +425,7 @@ def read(times_file, log):
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "walk":
         walk(sys.argv[2], sys.argv[3], sys.argv[4])
-    elif len(sys.argv) == 4 and sys.argv[1] == "read":
-        sys.exit(read(sys.argv[2], sys.argv[3]))
+    elif len(sys.argv) in (4, 5) and sys.argv[1] == "read":
+        sys.exit(read(*sys.argv[2:]))
     else:
-        sys.exit("usage: check_screen_reader.py walk TIMES_FILE PROGRAM IMAGE | read TIMES_FILE ORCA_LOG")
+        sys.exit("usage: check_screen_reader.py walk TIMES_FILE PROGRAM IMAGE | read TIMES_FILE ORCA_LOG [BUS_LOG]")

@@ -47,7 +47,7 @@ void Program::showOpenRomDialog() {
     m_openRomDialog = std::make_unique<OpenRomDialog>(
         m_fileSystem, m_messages,
         [this](const std::string& directory, const std::string& fileName) { loadImage(directory, fileName); });
-    wireOpenRomDialog(*m_openRomDialog, m_guard);
+    wireOpenRomDialog(*m_openRomDialog, m_guard, [this] { backToMainWindow(); });
     m_openRomDialog->start(m_openRomStartDirectory);
     if (dialogObserver) dialogObserver(*m_openRomDialog, true);
     m_openRomDialog->show();
@@ -77,6 +77,12 @@ void Program::loadImage(const std::string& directory, const std::string& fileNam
   if (m_ended) return;
   loader.load(directory, fileName);
   follower.imageLoaded();
+}
+
+void Program::backToMainWindow() {
+  if (m_ended) return;
+  mainWindow.show();
+  if (Control* first = mainWindow.nextToTakeFocus()) mainWindow.setFocus(*first);
 }
 
 void Program::imageChangedOnDisk() {

@@ -60,6 +60,11 @@ class Program {
 
   // Loads the image at directory/fileName (what "OPEN" runs).
   void loadImage(const std::string& directory, const std::string& fileName);
+  // After the Open ROM dialog has handed its file over and hidden: the main window comes to
+  // the front with the focus on the first control of its focus order that takes it, as when
+  // the program starts with an image (none before any image is loaded). Nothing once the
+  // program has ended.
+  void backToMainWindow();
 
   // The watcher saw the file at the image's path, or its directory, change: the editor follows
   // it (ImageFollower::changeSeen). The follower is attached to the binding's clock and watch.

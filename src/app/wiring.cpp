@@ -1,5 +1,7 @@
 #include "app/wiring.h"
 
+#include <utility>
+
 #include "app/program.h"
 #include "editor/record_display.h"
 #include "editor/safety_lock.h"
@@ -24,7 +26,7 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
   window.loadItem.onClick = guard([&program] { program.showOpenRomDialog(); });
   window.quitItem.onClick = guard([&program] { program.askToQuit(); });
   window.goToItem.onClick = guard([&program] { program.showGoToDialog(); });
-  window.safetyLockItem.onClick = guard([&window] { toggleLock(window); });
+  window.safetyLockItem.onClick = guard([&program] { toggleLock(program.mainWindow, program.messages()); });
 }
 
 void wireGoToDialog(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages, const Guard& guard) {
@@ -32,9 +34,13 @@ void wireGoToDialog(GoToDialog& dialog, MainWindow& window, MessageBoxes& messag
   dialog.goButton.onClick = guard([&dialog, &window, &messages] { goToOffset(dialog, window, messages); });
 }
 
-void wireOpenRomDialog(OpenRomDialog& dialog, const Guard& guard) {
-  dialog.openButton.onClick = guard([&dialog] { dialog.openChosenFile(); });
-  dialog.fileList.onDblClick = guard([&dialog] { dialog.openChosenFile(); });
+void wireOpenRomDialog(OpenRomDialog& dialog, const Guard& guard, Handler afterOpen) {
+  const auto open = [&dialog, afterOpen = std::move(afterOpen)] {
+    dialog.openChosenFile();
+    if (afterOpen) afterOpen();
+  };
+  dialog.openButton.onClick = guard(open);
+  dialog.fileList.onDblClick = guard(open);
   dialog.directoryList.onChange = guard([&dialog] { dialog.followDirectory(); });
   dialog.driveList.onChange = guard([&dialog] { dialog.changeDrive(); });
 }

@@ -22,7 +22,8 @@ using Guard = std::function<Handler(Handler)>;
 void wireMainWindow(Program& program, RandomSource& random, const Guard& guard);
 // The GoTo dialog: the offset kept in upper case and the search.
 void wireGoToDialog(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages, const Guard& guard);
-// The Open ROM dialog: "OPEN", a double click on a file, the directory and drive changes.
-void wireOpenRomDialog(OpenRomDialog& dialog, const Guard& guard);
+// The Open ROM dialog: "OPEN" and a double click on a file, each followed by afterOpen (the
+// program's Program::backToMainWindow), the directory and drive changes.
+void wireOpenRomDialog(OpenRomDialog& dialog, const Guard& guard, Handler afterOpen = {});
 
 }  // namespace quillmoor

@@ -1,7 +1,10 @@
 #include "editor/safety_lock.h"
 
+#include <string>
+
 #include "editor/main_window.h"
 #include "image/record_layout.h"
+#include "window_model/message_boxes.h"
 
 namespace quillmoor {
 
@@ -21,9 +24,20 @@ void applyLockRule(MainWindow& window) {
   applyTo(window, WriteRule::Unlocked);
 }
 
-void toggleLock(MainWindow& window) {
+void toggleLock(MainWindow& window, MessageBoxes& messages) {
+  Control* hadFocus = window.focused();
   window.safetyLockItem.setChecked(!lockOn(window));
   applyLockRule(window);
+  std::string told = lockOn(window) ? "Safety lock on." : "Safety lock off.";
+  // A disabled box takes no input: the focus goes where Tab would have taken it. (The binding's
+  // toolkit may have moved it there already, as the box was disabled.)
+  if (hadFocus != nullptr && !hadFocus->enabled()) {
+    if (Control* next = window.nextToTakeFocus(hadFocus)) {
+      window.setFocus(*next);
+      told += " The focus moved to " + next->accessibleName() + ".";
+    }
+  }
+  messages.announce(told);
 }
 
 void typeChanged(MainWindow& window) { applyTo(window, WriteRule::ItemOrUnlocked); }

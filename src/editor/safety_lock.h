@@ -7,6 +7,7 @@
 namespace quillmoor {
 
 class MainWindow;
+class MessageBoxes;
 
 bool lockOn(const MainWindow& window);
 
@@ -14,8 +15,11 @@ bool lockOn(const MainWindow& window);
 // byte, with the lock as it is and the type selector where it stands.
 void applyLockRule(MainWindow& window);
 
-// The Click of the Safety Lock? item: switches the lock, then applies the lock rule.
-void toggleLock(MainWindow& window);
+// The Click of the Safety Lock? item: switches the lock, then applies the lock rule, and
+// announces the lock's new state ("Safety lock on."). When the rule disabled the box that had
+// the focus, the focus goes on to the next control of the focus order that takes it, and the
+// announcement says where ("Safety lock on. The focus moved to Type.").
+void toggleLock(MainWindow& window, MessageBoxes& messages);
 
 // The Click of the type selector: applies the lock rule to the item number and event flag
 // boxes only; the item data boxes keep their states.

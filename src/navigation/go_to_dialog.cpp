@@ -6,6 +6,7 @@
 
 #include "editor/main_window.h"
 #include "image/table_geometry.h"
+#include "navigation/record_told.h"
 #include "text/utf8.h"
 #include "window_model/message_boxes.h"
 
@@ -45,6 +46,10 @@ void goToOffset(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages) 
   window.recordSelector.setPosition(*record);
   dialog.offsetText.setText("");
   dialog.hide();
+  // The keyboard goes back to the main window (where the focus was), whatever the window
+  // system does with the hidden dialog's.
+  window.show();
+  if (showsRecord(window, *record)) messages.announce("Went to " + recordAsTold(window, *record) + ".");
 }
 
 }  // namespace quillmoor

@@ -25,7 +25,10 @@ class GoToDialog : public Window {
 void keepOffsetUpperCase(GoToDialog& dialog);
 
 // "GO TO IT!": the record whose offset text is exactly the dialog's text is shown, the text
-// emptied and the dialog hidden; with no match, "Can't find that Offset" and nothing changes.
+// emptied, the dialog hidden and the main window brought to the front; the record reached is
+// announced by its offset and name ("Went to the record at offset FBA12: Nun (running).").
+// With no match, "Can't find that Offset" and nothing changes. A record that cannot be read
+// is not shown (the user is told why) and not announced.
 void goToOffset(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages);
 
 }  // namespace quillmoor

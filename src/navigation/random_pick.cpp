@@ -5,6 +5,7 @@
 
 #include "editor/main_window.h"
 #include "image/table_geometry.h"
+#include "navigation/record_told.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor {
@@ -33,13 +34,9 @@ int randomRecord(double draw) {
 void randomPick(MainWindow& window, RandomSource& random, MessageBoxes& messages) {
   random.seedFromClock();
   const int record = randomRecord(random.draw());
-  const std::vector<std::string>& names = window.recordSelector.entries();
-  if (record >= static_cast<int>(names.size())) return;
+  if (record >= static_cast<int>(window.recordSelector.entries().size())) return;
   window.recordSelector.setPosition(record);
-  // A record that cannot be read is not shown, and the user has been told why.
-  if (!window.shownRecord() || window.shownRecord()->offset() != recordOffset(record)) return;
-  const std::string& name = names[static_cast<std::size_t>(record)];
-  messages.announce("Picked the record at offset " + offsetText(record) + (name.empty() ? "" : ": " + name) + ".");
+  if (showsRecord(window, record)) messages.announce("Picked " + recordAsTold(window, record) + ".");
 }
 
 }  // namespace quillmoor

@@ -17,6 +17,8 @@
 #include <map>
 #include <utility>
 
+#include "qt/client_area.h"
+
 namespace quillmoor {
 
 namespace {
@@ -348,8 +350,52 @@ class DropDownListInterface : public QAccessibleWidget, public QAccessibleTextIn
   QAccessible::Id m_entriesId;
 };
 
+// A window's client area: its controls in Qt's order, but those with entries of their own (the
+// drop-down lists and the Open ROM dialog's lists) after the others, those with fewer entries
+// first. A reader that looks for the focused control walks the window's tree in this order,
+// asking each object in turn (Orca does, when a key comes before it has heard where the focus
+// is in a window just activated): it meets every other control before the entries of a list,
+// and a list that has the focus before its own entries, instead of first asking after each of
+// the record selector's 1582 entries, one question at a time (2.6 s, with Orca deaf to the
+// keyboard meanwhile).
+class ClientAreaInterface : public QAccessibleWidget {
+ public:
+  explicit ClientAreaInterface(QWidget* client) : QAccessibleWidget(client, QAccessible::Client) {}
+
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAccessibleInterface*> children = inReadingOrder();
+    return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return static_cast<int>(inReadingOrder().indexOf(const_cast<QAccessibleInterface*>(child)));
+  }
+
+ private:
+  QList<QAccessibleInterface*> inReadingOrder() const {
+    QList<QAccessibleInterface*> children;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+      if (QAccessibleInterface* child = QAccessibleWidget::child(i)) children << child;
+    }
+    std::stable_sort(children.begin(), children.end(), [](QAccessibleInterface* a, QAccessibleInterface* b) {
+      return entriesOf(a) < entriesOf(b);
+    });
+    return children;
+  }
+  // How many entries a list has (its rows, or a drop-down list's entries); 0 for any other
+  // control.
+  static int entriesOf(QAccessibleInterface* child) {
+    QObject* object = child->object();
+    if (const auto* combo = qobject_cast<const QComboBox*>(object)) return combo->count() + 1;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(object)) {
+      return view->model() != nullptr ? view->model()->rowCount() + 1 : 1;
+    }
+    return 0;
+  }
+};
+
 QAccessibleInterface* binding(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (auto* client = dynamic_cast<ClientArea*>(object)) return new ClientAreaInterface(client);
   if (className == QLatin1String("QLineEdit")) return new TextBoxInterface(static_cast<QLineEdit*>(object));
   // Editable combo boxes (none in this program) keep Qt's reading, which covers their edit field.
   if (className == QLatin1String("QComboBox") && !static_cast<QComboBox*>(object)->isEditable()) {

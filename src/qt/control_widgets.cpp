@@ -1,5 +1,6 @@
 #include "qt/control_widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHash>
@@ -153,7 +154,8 @@ void describe(const Control& control, QWidget* widget) {
 
 }  // namespace
 
-ControlWidgets::ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra) {
+ControlWidgets::ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra)
+    : m_window(window), m_client(client) {
   for (Control* control : window.controls()) {
     const Twips& place = control->place();
     const QRect geometry(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
@@ -186,16 +188,34 @@ ControlWidgets::ControlWidgets(Window& window, ClientArea* client, const WidgetF
     if (previous != nullptr) QWidget::setTabOrder(previous, widget);
     previous = widget;
   }
+  // The window's focus widget, which it keeps while another window is active.
+  QObject::connect(qApp, &QApplication::focusChanged, client, [this] {
+    m_window.focusSeen(controlFor(m_client->window()->focusWidget()));
+  });
+  window.focusObserver = [this](Control& control) {
+    if (QWidget* widget = widgetFor(control)) widget->setFocus(Qt::OtherFocusReason);
+  };
 }
 
 ControlWidgets::~ControlWidgets() { detach(); }
 
 void ControlWidgets::detach() {
+  if (!m_attached) return;  // the window may be gone by now
+  m_attached = false;
+  m_window.focusObserver = {};
+  QObject::disconnect(qApp, &QApplication::focusChanged, m_client, nullptr);
   for (auto& [control, widget] : m_widgets) {
     control->setObserver({});
     widget->blockSignals(true);
   }
   m_widgets.clear();
+}
+
+Control* ControlWidgets::controlFor(const QWidget* widget) const {
+  for (const auto& [model, shown] : m_widgets) {
+    if (shown == widget) return model;
+  }
+  return nullptr;
 }
 
 QWidget* ControlWidgets::widgetFor(const Control& control) const {

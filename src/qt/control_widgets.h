@@ -33,7 +33,9 @@ class ControlWidgets {
  public:
   // Makes a widget, named as its control and placed at its twips place, for every control, with
   // the accessible name, description and labelling caption the model gives; sets the focus
-  // order. A rectangle is an outline that the client area draws, not a widget.
+  // order. A rectangle is an outline that the client area draws, not a widget. The window's
+  // focus follows the widgets' (Window::focusSeen), and the program's Window::setFocus puts
+  // the focus on the control's widget.
   ControlWidgets(Window& window, ClientArea* client, const WidgetFactory& extra = {});
   ~ControlWidgets();
   ControlWidgets(const ControlWidgets&) = delete;
@@ -46,6 +48,11 @@ class ControlWidgets {
   QWidget* widgetFor(const Control& control) const;
 
  private:
+  Control* controlFor(const QWidget* widget) const;
+
+  Window& m_window;
+  QWidget* m_client;
+  bool m_attached = true;
   std::vector<std::pair<Control*, QWidget*>> m_widgets;
 };
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "qt/announcement.h"
 #include "qt/icon.h"
+#include "qt/keypad_enter.h"
 #include "qt/qt_text.h"
 
 namespace quillmoor {
@@ -27,7 +29,22 @@ MessageAnswer QtMessageBoxes::show(const MessageRequest& request) {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
   }
-  switch (box.exec()) {
+  // Return answers with the focused button, the keypad's Enter with none: the box and its
+  // buttons never see it.
+  ignoreKeypadEnter(box);
+  for (QAbstractButton* button : box.buttons()) ignoreKeypadEnter(*button);
+  // The window that had the keyboard gets it back once the box has closed and the code that
+  // showed it has gone on, as a window manager gives it back: without one the keys would reach
+  // no window. Not a window that has been hidden meanwhile (the GoTo dialog after its search),
+  // nor while another window has the keyboard.
+  QWidget* const active = QApplication::activeWindow();
+  const int answer = box.exec();
+  if (active != nullptr) {
+    QTimer::singleShot(0, active, [active] {
+      if (active->isVisible() && QApplication::activeWindow() == nullptr) active->activateWindow();
+    });
+  }
+  switch (answer) {
     case QMessageBox::Yes:
       return MessageAnswer::Yes;
     case QMessageBox::No:

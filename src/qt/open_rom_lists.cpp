@@ -113,6 +113,11 @@ BoundWidget makeDirList(DirList& dirs, OpenRomDialog& dialog, QWidget* parent) {
                                              const DirEntry& entry = dirs.entries()[row];
                                              if (role == Qt::DisplayRole) return shownName(entry.name);
                                              if (role == Qt::ToolTipRole) return shownName(entry.path);
+                                             // Read beside the name: the entry's place in the tree,
+                                             // which the indent shows a sighted user.
+                                             if (role == Qt::AccessibleDescriptionRole) {
+                                               return toQString(dirs.entryDescription(static_cast<int>(row)));
+                                             }
                                              if (role == kDepthRole) return entry.depth;
                                              return {};
                                            },

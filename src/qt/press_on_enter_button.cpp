@@ -2,11 +2,18 @@
 
 #include <QKeyEvent>
 
+#include "qt/keypad_enter.h"
+
 namespace quillmoor {
 
 void PressOnEnterButton::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  if (isKeypadEnter(*event)) {
+    // A screen reader's Where Am I that reached the program: taken, so that nothing else acts
+    // on it either.
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Return && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     // One press for each press of the key: a held key does not repeat the button's action.
     if (!event->isAutoRepeat()) click();
     event->accept();

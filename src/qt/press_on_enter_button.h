@@ -1,5 +1,6 @@
-// A push button that Enter or Return presses while it has the focus, as Space does. It is no
-// default button: Enter with the focus anywhere else presses nothing.
+// A push button that Return presses while it has the focus, as Space does. It is no default
+// button: Return with the focus anywhere else presses nothing. The keypad's Enter presses it
+// never (qt/keypad_enter.h).
 #pragma once
 
 #include <QPushButton>

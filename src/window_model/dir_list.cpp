@@ -70,6 +70,15 @@ void DirList::setPath(std::string_view path) {
   }
 }
 
+std::string DirList::entryDescription(int index) const {
+  if (!isEntry(index, m_entries.size())) return {};
+  const DirEntry& entry = m_entries[static_cast<std::size_t>(index)];
+  if (!entry.inChain) return "Subdirectory";
+  const bool current = index == currentIndex();
+  if (entry.depth == 0) return current ? "Root directory, the current directory" : "Root directory";
+  return current ? "Current directory" : "Directory above the current one";
+}
+
 void DirList::clear() {
   m_path.clear();
   m_entries.clear();

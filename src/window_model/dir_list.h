@@ -43,6 +43,12 @@ class DirList : public Control {
   // The index of the current directory's own entry (the last of the chain); -1 before any path.
   int currentIndex() const { return m_chainLength - 1; }
 
+  // What a screen reader says the entry at `index` is, beside its name, which says nothing of
+  // its place in the tree: "Root directory" ("Root directory, the current directory" when it
+  // is), "Directory above the current one" for the others of the chain above the current one,
+  // "Current directory", and "Subdirectory" for those below it. Empty when no entry is there.
+  std::string entryDescription(int index) const;
+
   // The highlighted entry: the current directory after each setPath, moved by userHighlight.
   int highlighted() const { return m_highlighted; }
 

@@ -62,6 +62,21 @@ class Window {
   // Told when the window is shown or brought to the front (true) or hidden (false).
   std::function<void(bool)> visibilityObserver;
 
+  // The keyboard focus inside the window: the control that has it, or would have it once the
+  // window is active again; nullptr for none.
+  Control* focused() const { return m_focused; }
+  // The binding tells which control's widget has the focus now (nullptr: none), however it
+  // got there; nothing is told back.
+  void focusSeen(Control* control) { m_focused = control; }
+  // The program puts the focus on the control, which must be one of the window's; told to
+  // focusObserver.
+  void setFocus(Control& control);
+  std::function<void(Control&)> focusObserver;
+  // The first control of the focus order that takes the focus (an enabled one), starting
+  // after `after` and going round to it (nullptr, or a control not in the order: from the
+  // start); nullptr when none takes it.
+  Control* nextToTakeFocus(const Control* after = nullptr) const;
+
  protected:
   template <typename T>
   T& add(T& control) {
@@ -80,6 +95,7 @@ class Window {
   std::vector<Control*> m_controls;
   std::vector<MenuItem*> m_menuBar;
   std::vector<Control*> m_focusOrder;
+  Control* m_focused = nullptr;
 };
 
 }  // namespace quillmoor

@@ -1,6 +1,7 @@
 // The running program: the quit question, the end of the program and the two dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,51 @@ TEST(Dialogs, TheOpenRomDialogIsMadeOnFirstNeedKeptWhileHiddenAndMadeAfreshAfter
   h.window.loadItem.userChoose();
   ASSERT_NE(h.program.openRomDialog(), nullptr);
   EXPECT_TRUE(h.program.openRomDialog()->visible());
+}
+
+TEST(Dialogs, AfterTheOpenRomDialogTheMainWindowIsInFrontWithTheFocusOnItsFirstControlThatTakesIt) {
+  EditorHarness h;
+  h.loadImage(makeImage());
+  h.program.setOpenRomStartDirectory(h.romDir.string());
+  writeText(h.romDir / "short.sfc", "x");  // refused by the load
+  h.window.focusSeen(&h.window.saveButton);
+  const struct {
+    const char* edge;
+    const char* file;  // nullptr: none selected
+    bool byDoubleClick;
+    Control* focused;
+  } cases[] = {
+      {"OPEN on a good image", "game.sfc", false, &h.window.spriteNumber},
+      {"a double click on a good image", "game.sfc", true, &h.window.spriteNumber},
+      {"OPEN on an image the load refuses: the image before stays", "short.sfc", false, &h.window.spriteNumber},
+      {"OPEN with no file selected", nullptr, false, &h.window.spriteNumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.window.focusSeen(&h.window.saveButton);
+    h.window.hide();
+    h.window.loadItem.userChoose();
+    OpenRomDialog& dialog = *h.program.openRomDialog();
+    const std::vector<std::string>& files = dialog.fileList.files();
+    const auto at = c.file == nullptr ? files.end() : std::find(files.begin(), files.end(), c.file);
+    dialog.fileList.setSelected(at == files.end() ? -1 : static_cast<int>(at - files.begin()));
+    h.messages.shown.clear();
+    if (c.byDoubleClick) {
+      dialog.fileList.userDoubleClick(dialog.fileList.selected());
+    } else {
+      dialog.openButton.userPress();
+    }
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_TRUE(h.window.visible());
+    EXPECT_EQ(h.window.focused(), c.focused);
+  }
+
+  // Before any image is loaded no control takes the focus: the window comes to the front alone.
+  EditorHarness empty;
+  empty.window.loadItem.userChoose();
+  empty.program.openRomDialog()->openButton.userPress();
+  EXPECT_TRUE(empty.window.visible());
+  EXPECT_EQ(empty.window.focused(), nullptr);
 }
 
 TEST(Dialogs, TheOpenRomDialogShownAgainListsWhatIsThereNow) {

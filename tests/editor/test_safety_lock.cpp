@@ -165,6 +165,47 @@ TEST(SafetyLock, OnlyTheToggleChangesTheCheckMark) {
   EXPECT_TRUE(got.itemData);
 }
 
+TEST(SafetyLock, TheToggleAnnouncesTheLockAndWhereTheFocusWentWhenItsBoxWasDisabled) {
+  EditorHarness h;
+  h.openPath(SharedImage::path());
+  const struct {
+    const char* edge;
+    bool lockOnBefore;
+    int typeCode;
+    Control* focusBefore;
+    Control* focusAfter;
+    std::string announced;
+  } cases[] = {
+      {"off, no box disabled", true, 1, &h.window.itemNumber, &h.window.itemNumber, "Safety lock off."},
+      {"on, the focus on a box it leaves enabled", false, 2, &h.window.itemNumber, &h.window.itemNumber,
+       "Safety lock on."},
+      {"on, the focus on a control it never disables", false, 1, &h.window.typeSelector, &h.window.typeSelector,
+       "Safety lock on."},
+      {"on, no control has the focus", false, 1, nullptr, nullptr, "Safety lock on."},
+      {"on, Item # disabled: on to Type", false, 1, &h.window.itemNumber, &h.window.typeSelector,
+       "Safety lock on. The focus moved to Type."},
+      {"on, an Item's data disabled: past the next one, also disabled, to the event flag", false, 2,
+       &h.window.itemData2, &h.window.eventFlag1, "Safety lock on. The focus moved to Event Flag, byte +7."},
+      {"on, the last of the order disabled: round to the first", false, 3, &h.window.itemData3,
+       &h.window.spriteNumber, "Safety lock on. The focus moved to Sprite #."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    h.setLock(c.lockOnBefore);
+    h.show(recordOfType(c.typeCode));
+    h.window.focusSeen(c.focusBefore);
+    std::vector<Control*> focusTold;
+    h.window.focusObserver = [&](Control& control) { focusTold.push_back(&control); };
+    h.messages.announced.clear();
+    h.window.safetyLockItem.userChoose();
+    h.window.focusObserver = {};
+    EXPECT_EQ(h.messages.announced, std::vector<std::string>{c.announced});
+    EXPECT_EQ(h.window.focused(), c.focusAfter);
+    EXPECT_EQ(focusTold.size(), c.focusAfter == c.focusBefore ? 0u : 1u) << "the focus moved as told";
+    EXPECT_TRUE(h.messages.shown.empty()) << "heard, never a box";
+  }
+}
+
 TEST(SafetyLock, BeforeAnyRecordIsShownAllSixAreDisabled) {
   EditorHarness h;
   for (const TextBox* box : h.window.guardedBoxes()) EXPECT_FALSE(box->enabled()) << box->name();

@@ -1,6 +1,7 @@
 // The GoTo dialog: the offset kept in upper case, and the search.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,40 @@ TEST_F(GoToTest, AnExactOffsetShowsItsRecordEmptiesTheTextAndHidesTheDialog) {
     EXPECT_FALSE(dialog->visible());
     EXPECT_EQ(h.program.goToDialog(), dialog) << "hidden, not closed";
   }
+}
+
+TEST_F(GoToTest, TheRecordReachedIsAnnouncedAndTheMainWindowComesToTheFront) {
+  h.show(7);
+  h.window.focusSeen(&h.window.recordSelector);
+  for (const int record : {0, 100, 1581}) {
+    SCOPED_TRACE(record);
+    h.window.hide();
+    h.window.goToItem.userChoose();
+    h.messages.announced.clear();
+    typeInto(dialog->offsetText, offsetTextOf(record));
+    dialog->goButton.userPress();
+    EXPECT_EQ(h.messages.announced, std::vector<std::string>{"Went to the record at offset " + offsetTextOf(record) +
+                                                             ": name" + std::to_string(record % 900 + 2) + "."});
+    EXPECT_TRUE(h.window.visible());
+    EXPECT_EQ(h.window.focused(), &h.window.recordSelector) << "the focus stays where it was";
+  }
+
+  // Not found: told in a box, nothing announced. A record that cannot be read: told, not
+  // announced.
+  h.window.goToItem.userChoose();
+  h.messages.announced.clear();
+  typeInto(dialog->offsetText, "F8B97");
+  dialog->goButton.userPress();
+  EXPECT_TRUE(h.messages.announced.empty());
+  EditorHarness cut;
+  cut.loadImage(makeImage());
+  std::filesystem::resize_file(cut.imagePath(), static_cast<std::uintmax_t>(recordOffset(1000)));  // by another program
+  cut.window.goToItem.userChoose();
+  cut.messages.announced.clear();
+  typeInto(cut.program.goToDialog()->offsetText, offsetTextOf(1200));
+  cut.program.goToDialog()->goButton.userPress();
+  EXPECT_EQ(cut.messages.shown.size(), 1u);
+  EXPECT_TRUE(cut.messages.announced.empty());
 }
 
 TEST_F(GoToTest, AnyOtherTextGivesCantFindThatOffsetAndKeepsTheDialog) {

@@ -295,15 +295,21 @@ class AccessibilityTests : public QObject {
   void aSelectorsEntriesAreItsOneChildTheCurrentFocused();
   void aRecordShownTellsAReaderOnlyWhatChanged();
   void aTextBoxTakingTheFocusIsToldBeforeItsSelection();
-  void aSaveAPickAndALoadAreAnnouncedWithNothingShown();
+  void aSaveAPickALoadTheLockAndAGoToAreAnnouncedWithNothingShown();
+  void theLockThatDisablesTheFocusedBoxMovesTheFocusAndSaysWhere();
+  void aLoadFromTheOpenRomDialogLeavesTheMainWindowActiveOnItsFirstControl();
+  void theDirectoryListsEntriesSayWhereTheyStand();
+  void aReaderLookingForTheFocusMeetsEveryControlBeforeTheListsEntries();
   void everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed();
   void menusReadTheirShownItemsAndTheLocksCheckMark();
   void tabVisitsTheDesignedOrderSkippingDisabledControls();
-  void enterPressesTheFocusedButton();
+  void returnPressesTheFocusedButton();
+  void keypadEnterPressesNoButton();
   void enterInATextBoxOrAListAndEscInTheMainWindowPressNothing();
   void escClosesEitherDialogAsItsCloseBoxDoes();
   void enterInTheDirectoryListOpensTheDirectory();
-  void enterInTheQuitQuestionAnswersYes();
+  void keypadEnterAnswersNoMessageBoxReturnDoes();
+  void aMessageBoxGivesTheKeyboardBackToTheWindowThatHadIt();
 };
 
 void AccessibilityTests::eachControlReadsWithItsRoleNameRelationsAndState() {
@@ -514,7 +520,7 @@ void AccessibilityTests::aTextBoxTakingTheFocusIsToldBeforeItsSelection() {
   }
 }
 
-void AccessibilityTests::aSaveAPickAndALoadAreAnnouncedWithNothingShown() {
+void AccessibilityTests::aSaveAPickALoadTheLockAndAGoToAreAnnouncedWithNothingShown() {
   LoadedEditor loaded;
   MainWindow& window = loaded.editor.program.mainWindow;
   QVERIFY(activate(loaded.main()));
@@ -552,9 +558,133 @@ void AccessibilityTests::aSaveAPickAndALoadAreAnnouncedWithNothingShown() {
   QApplication::processEvents();
   QCOMPARE(announced(), QStringList{say("Loaded demo.sfc.")});
 
+  // The lock toggled, each way (record 0 is an Item, so no box with the focus is disabled).
+  for (const char* state : {"off", "on"}) {
+    ReaderEvents::heard().clear();
+    QTest::keyClick(&loaded.main(), Qt::Key_L, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(announced(), QStringList{say(std::string("Safety lock ") + state + ".")});
+  }
+
+  // A GoTo: the record reached, by its offset and name.
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), toQString(offsetOf(1581)));
+  ReaderEvents::heard().clear();
+  goTo.findChild<QPushButton*>("Command1")->click();
+  QApplication::processEvents();
+  const std::string& last = window.recordSelector.entries()[1581];
+  QCOMPARE(announced(), QStringList{say("Went to the record at offset " + offsetOf(1581) +
+                                        (last.empty() ? "" : ": " + last) + ".")});
+
   // Heard, never shown: no box came up, and the announcement takes no room on the screen.
   QCOMPARE(boxes.texts, QStringList());
   QVERIFY(loaded.main().findChild<QWidget*>("Announcement")->geometry().isEmpty());
+}
+
+void AccessibilityTests::theLockThatDisablesTheFocusedBoxMovesTheFocusAndSaysWhere() {
+  LoadedEditor loaded(kPerson, false);  // the lock off: Item # takes the focus
+  QVERIFY(activate(loaded.main()));
+  auto* itemNumber = loaded.main().findChild<QLineEdit*>("Text11");
+  itemNumber->setFocus(Qt::TabFocusReason);
+  QVERIFY(itemNumber->hasFocus());
+  ReaderEvents reader;
+  QTest::keyClick(itemNumber, Qt::Key_L, Qt::ControlModifier);
+  QApplication::processEvents();
+  QVERIFY(loaded.editor.program.mainWindow.safetyLockItem.checked());
+  QCOMPARE(ReaderEvents::of("Announcement").filter("ObjectShow"),
+           QStringList{"ObjectShow: Safety lock on. The focus moved to Type."});
+  QCOMPARE(loaded.main().focusWidget()->objectName(), QString("Combo2"));
+  QCOMPARE(loaded.editor.program.mainWindow.focused(), &loaded.editor.program.mainWindow.typeSelector);
+}
+
+void AccessibilityTests::aLoadFromTheOpenRomDialogLeavesTheMainWindowActiveOnItsFirstControl() {
+  // As a load from the command line leaves it: the main window active, Sprite # focused,
+  // though the focus was on Save it! before (a double click is a load alike; the program's
+  // tests hold it).
+  LoadedEditor loaded;
+  auto* save = loaded.main().findChild<QPushButton*>("Command2");
+  QVERIFY(activate(loaded.main()));
+  save->setFocus(Qt::TabFocusReason);
+  QWidget& openRom = loaded.openRom();
+  QVERIFY(activate(openRom));
+  auto* files = openRom.findChild<QListView*>("File1");
+  files->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(files, Qt::Key_Down);  // demo.sfc
+  QCOMPARE(currentRowText(*files), QString("demo.sfc"));
+  for (int tab = 0; tab < 3; ++tab) QTest::keyClick(openRom.focusWidget(), Qt::Key_Tab);
+  QCOMPARE(openRom.focusWidget()->objectName(), QString("Command1"));
+  QTest::keyClick(openRom.focusWidget(), Qt::Key_Space);
+  QVERIFY(!openRom.isVisible());
+  QTRY_COMPARE(QApplication::activeWindow(), &loaded.main());
+  QVERIFY(loaded.main().focusWidget() != nullptr);
+  QCOMPARE(loaded.main().focusWidget()->objectName(), QString("Text1"));
+  QVERIFY(loaded.main().focusWidget()->hasFocus());
+}
+
+void AccessibilityTests::theDirectoryListsEntriesSayWhereTheyStand() {
+  LoadedEditor loaded;  // the working directory holds one subdirectory, "sub"
+  QWidget& openRom = loaded.openRom();
+  auto* dirs = openRom.findChild<QListView*>("Dir1");
+  const DirList& list = loaded.editor.program.openRomDialog()->directoryList;
+  QAccessibleInterface* iface = accessible(dirs);
+  QCOMPARE(iface->childCount(), static_cast<int>(list.entries().size()));
+  QStringList read;
+  for (int row = 0; row < iface->childCount(); ++row) {
+    QAccessibleInterface* entry = iface->child(row);
+    read << entry->text(QAccessible::Name) + ": " + entry->text(QAccessible::Description);
+  }
+  QCOMPARE(read.front(), QString("/: Root directory"));
+  const int current = list.currentIndex();
+  QCOMPARE(read[current], toQString(list.entries()[static_cast<std::size_t>(current)].name) + ": Current directory");
+  QCOMPARE(read[current - 1].section(": ", 1), QString("Directory above the current one"));
+  QCOMPARE(read.back(), QString("sub: Subdirectory"));
+  QCOMPARE(rowTexts(*dirs).back(), QString("sub"));  // the name shown is the name
+}
+
+// The objects a reader asks after, in order, when it looks for the focused one under `root` as
+// Orca does when a key comes before it has heard where the focus is: the root, then each child
+// in turn, depth first, until one says it is focused. Gives how many it asked after, and the
+// focused one.
+std::pair<int, QAccessibleInterface*> searchForTheFocus(QAccessibleInterface* root) {
+  int asked = 1;
+  if (root->state().focused) return {asked, root};
+  for (int i = 0; i < root->childCount(); ++i) {
+    QAccessibleInterface* child = root->child(i);
+    if (child == nullptr) continue;
+    const auto [more, found] = searchForTheFocus(child);
+    asked += more;
+    if (found != nullptr) return {asked, found};
+  }
+  return {asked, nullptr};
+}
+
+void AccessibilityTests::aReaderLookingForTheFocusMeetsEveryControlBeforeTheListsEntries() {
+  LoadedEditor loaded(kItem, false);  // the lock off: every control but Offset takes the focus
+  QVERIFY(activate(loaded.main()));
+  QAccessibleInterface* window = accessible(&loaded.main());
+  for (Control* control : loaded.editor.program.mainWindow.focusOrder()) {
+    auto* widget = loaded.main().findChild<QWidget*>(toQString(control->name()));
+    if (!widget->isEnabled()) continue;
+    widget->setFocus(Qt::TabFocusReason);
+    const auto [asked, found] = searchForTheFocus(window);
+    QVERIFY2(found != nullptr && found->object() == widget, qPrintable(widget->objectName()));
+    // The window, its menu bar and menus, its client area and some thirty controls; none of
+    // the record selector's 1582 entries.
+    QVERIFY2(asked < 100, qPrintable(QString("%1: %2 asked").arg(widget->objectName()).arg(asked)));
+  }
+  // The client area's children in the order it gives them, each where it says it is.
+  QAccessibleInterface* client = accessible(loaded.main().findChild<QWidget*>("Form1Client"));
+  QStringList order;
+  for (int i = 0; i < client->childCount(); ++i) {
+    QAccessibleInterface* child = client->child(i);
+    QCOMPARE(client->indexOfChild(child), i);
+    QCOMPARE(child->parent(), client);
+    order << child->object()->objectName();
+  }
+  QCOMPARE(order.size(), static_cast<int>(loaded.main().findChild<QWidget*>("Form1Client")->findChildren<QWidget*>(
+                                              QString(), Qt::FindDirectChildrenOnly)
+                                              .size()));
+  QCOMPARE(order.mid(order.size() - 3), (QStringList{"Combo2", "Combo3", "Combo1"}));  // fewest entries first
 }
 
 void AccessibilityTests::everyControlAScreenReaderMeetsIsNamedLabelledOrDescribed() {
@@ -649,47 +779,83 @@ void AccessibilityTests::tabVisitsTheDesignedOrderSkippingDisabledControls() {
   QCOMPARE(tabRound(loaded.openRom(), openRom), openRom + QStringList{"File1"});
 }
 
-void AccessibilityTests::enterPressesTheFocusedButton() {
-  for (const EnterKey& enter : kEnterKeys) {
-    LoadedEditor loaded;
-    MessageBoxWatch boxes;
-    const auto press = [&](QWidget& window, const char* button) {
-      auto* push = window.findChild<QPushButton*>(button);
-      QVERIFY(activate(window));
-      push->setFocus(Qt::TabFocusReason);
-      QVERIFY2(push->hasFocus(), button);
-      QTest::keyClick(push, enter.key, enter.modifiers);
-    };
+void AccessibilityTests::returnPressesTheFocusedButton() {
+  LoadedEditor loaded;
+  MessageBoxWatch boxes;
+  const auto press = [&](QWidget& window, const char* button) {
+    auto* push = window.findChild<QPushButton*>(button);
+    QVERIFY(activate(window));
+    push->setFocus(Qt::TabFocusReason);
+    QVERIFY2(push->hasFocus(), button);
+    QTest::keyClick(push, Qt::Key_Return);
+  };
 
-    // Save it!: the move number typed reaches the file.
-    auto* move = loaded.main().findChild<QLineEdit*>("Text5");
-    move->selectAll();
-    QTest::keyClicks(move, "200");
-    press(loaded.main(), "Command2");
-    QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
+  // Save it!: the move number typed reaches the file.
+  auto* move = loaded.main().findChild<QLineEdit*>("Text5");
+  move->selectAll();
+  QTest::keyClicks(move, "200");
+  press(loaded.main(), "Command2");
+  QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
 
-    // Random Offset: pressed once for one press of the key.
-    QSignalSpy randomPresses(loaded.main().findChild<QPushButton*>("Command1"), &QPushButton::clicked);
-    press(loaded.main(), "Command1");
-    QCOMPARE(randomPresses.count(), 1);
+  // Random Offset: pressed once for one press of the key.
+  QSignalSpy randomPresses(loaded.main().findChild<QPushButton*>("Command1"), &QPushButton::clicked);
+  press(loaded.main(), "Command1");
+  QCOMPARE(randomPresses.count(), 1);
 
-    // GO TO IT!: the record of the offset is shown and the dialog hides.
-    QWidget& goTo = loaded.goTo();
-    QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");
-    press(goTo, "Command1");
-    QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 1581);
-    QVERIFY(!goTo.isVisible());
+  // GO TO IT!: the record of the offset is shown and the dialog hides.
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");
+  press(goTo, "Command1");
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 1581);
+  QVERIFY(!goTo.isVisible());
 
-    // OPEN: the chosen image is loaded (record 0 shown again) and the dialog hides.
-    QWidget& openRom = loaded.openRom();
-    auto* files = openRom.findChild<QListView*>("File1");
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
-    press(openRom, "Command1");
-    QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
-    QVERIFY(!openRom.isVisible());
-    QCOMPARE(boxes.texts, QStringList());
-    if (QTest::currentTestFailed()) qWarning("with %s", enter.what);
+  // OPEN: the chosen image is loaded (record 0 shown again) and the dialog hides.
+  QWidget& openRom = loaded.openRom();
+  auto* files = openRom.findChild<QListView*>("File1");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));
+  press(openRom, "Command1");
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
+  QVERIFY(!openRom.isVisible());
+  QCOMPARE(boxes.texts, QStringList());
+}
+
+void AccessibilityTests::keypadEnterPressesNoButton() {
+  // The key as Qt hands it on when a screen reader lets its Where Am I through.
+  LoadedEditor loaded;
+  QWidget& goTo = loaded.goTo();
+  QTest::keyClicks(goTo.findChild<QLineEdit*>("Text1"), "FF493");  // GO TO IT! would find it
+  QWidget& openRom = loaded.openRom();
+  auto* files = openRom.findChild<QListView*>("File1");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCenter(*files, 0));  // OPEN would load it
+  auto* move = loaded.main().findChild<QLineEdit*>("Text5");
+  move->selectAll();
+  QTest::keyClicks(move, "200");  // an edit pending: Save it! would write it
+  const std::vector<std::uint8_t> image = readFile(loaded.dir / "demo.sfc");
+
+  MessageBoxWatch boxes;
+  const struct {
+    QWidget* window;
+    const char* button;
+  } buttons[] = {{&loaded.main(), "Command2"}, {&loaded.main(), "Command1"}, {&goTo, "Command1"},
+                 {&openRom, "Command1"}};
+  for (const auto& button : buttons) {
+    auto* push = button.window->findChild<QPushButton*>(button.button);
+    QSignalSpy presses(push, &QPushButton::clicked);
+    QVERIFY(activate(*button.window));
+    push->setFocus(Qt::TabFocusReason);
+    QVERIFY2(push->hasFocus(), button.button);
+    QTest::keyClick(push, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(button.window->objectName() + "." + button.button + QString(" presses %1").arg(presses.count()),
+             button.window->objectName() + "." + button.button + " presses 0");
   }
+  QVERIFY(readFile(loaded.dir / "demo.sfc") == image);
+  QCOMPARE(loaded.editor.program.mainWindow.recordSelector.position(), 0);
+  QVERIFY(goTo.isVisible());
+  QVERIFY(openRom.isVisible());
+  QCOMPARE(boxes.texts, QStringList());
+  // The edit is still pending, and Return saves it.
+  QTest::keyClick(loaded.main().findChild<QPushButton*>("Command2"), Qt::Key_Return);
+  QCOMPARE(readFile(loaded.dir / "demo.sfc").at(static_cast<std::size_t>(recordOffset(0) + 4)), std::uint8_t{200});
 }
 
 void AccessibilityTests::enterInATextBoxOrAListAndEscInTheMainWindowPressNothing() {
@@ -796,11 +962,14 @@ void AccessibilityTests::enterInTheDirectoryListOpensTheDirectory() {
   }
 }
 
-void AccessibilityTests::enterInTheQuitQuestionAnswersYes() {
+void AccessibilityTests::keypadEnterAnswersNoMessageBoxReturnDoes() {
+  // The quit question with Yes focused and default, and a message with OK: the keypad's Enter
+  // leaves each up, Return then answers with the focused button.
   RunningEditor editor(runningProgramDirectory());
   QVERIFY(QTest::qWaitForWindowExposed(&editor.main()));
   QString title;
   bool yesIsDefault = false;
+  bool upAfterKeypadEnter = false;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -808,13 +977,37 @@ void AccessibilityTests::enterInTheQuitQuestionAnswersYes() {
     answer.stop();
     title = box->windowTitle();
     yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
-    QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
+    QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    upAfterKeypadEnter = box->isVisible() && QApplication::activeModalWidget() == box;
+    QTest::keyClick(focused, Qt::Key_Return);
   });
+
+  answer.start(10);
+  editor.program.messages().tell("Direction is screwed!");
+  QVERIFY(upAfterKeypadEnter);
+  QCOMPARE(title, QString("Quillmoor"));
+
+  upAfterKeypadEnter = false;
   answer.start(10);
   editor.main().findChild<QAction*>("file_quit")->trigger();
   QCOMPARE(title, QString("Quit?"));
   QVERIFY(yesIsDefault);
+  QVERIFY(upAfterKeypadEnter);
   QVERIFY(editor.program.ended());
+}
+
+void AccessibilityTests::aMessageBoxGivesTheKeyboardBackToTheWindowThatHadIt() {
+  // As a window manager gives it back; without one the keys would reach no window.
+  LoadedEditor loaded;
+  QWidget& goTo = loaded.goTo();
+  for (QWidget* window : {&loaded.main(), &goTo}) {
+    QVERIFY(activate(*window));
+    answerNextMessageBox(QMessageBox::Ok);
+    loaded.editor.program.messages().tell("Can't find that Offset");
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+  }
 }
 
 QTEST_MAIN(AccessibilityTests)

@@ -57,6 +57,36 @@ TEST_F(DirListTest, EntriesAreTheChainThenTheVisibleSubdirectoriesIgnoringCase) 
   EXPECT_EQ(list.highlighted(), list.currentIndex());
 }
 
+TEST_F(DirListTest, EachEntryIsDescribedByItsPlaceInTheTree) {
+  fs::create_directories(tmp / "top" / "sub");
+  const std::string top = (tmp / "top").string();
+  list.setPath(top);
+  const int current = list.currentIndex();
+  ASSERT_GE(current, 2) << "the temporary directory lies below the root";
+  const struct {
+    const char* edge;
+    int index;
+    const char* description;
+  } cases[] = {
+      {"the root", 0, "Root directory"},
+      {"a directory between the root and the current one", 1, "Directory above the current one"},
+      {"the current directory's parent", current - 1, "Directory above the current one"},
+      {"the current directory", current, "Current directory"},
+      {"a subdirectory", current + 1, "Subdirectory"},
+      {"one past the last entry", current + 2, ""},
+      {"no entry", -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    EXPECT_EQ(list.entryDescription(c.index), c.description);
+  }
+  EXPECT_EQ(list.entries()[static_cast<std::size_t>(current)].name, "top") << "the name says nothing more";
+
+  list.setPath("/");
+  EXPECT_EQ(list.entryDescription(0), "Root directory, the current directory");
+  EXPECT_EQ(list.entryDescription(1), "Subdirectory");
+}
+
 TEST_F(DirListTest, ARootPathEndsWithTheSlashAndNoOtherDoes) {
   fs::create_directory(tmp / "sub");
   struct Row {
