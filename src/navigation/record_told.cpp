@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor/main_window.h"
+#include "image/field_names.h"
 #include "image/table_geometry.h"
 
 namespace quillmoor {
@@ -15,7 +16,7 @@ bool showsRecord(const MainWindow& window, int record) {
 std::string recordAsTold(const MainWindow& window, int record) {
   const std::vector<std::string>& names = window.recordSelector.entries();
   const std::string name = isEntry(record, names.size()) ? names[static_cast<std::size_t>(record)] : std::string();
-  return "the record at offset " + offsetText(record) + (name.empty() ? "" : ": " + name);
+  return "the " + recordAt(recordOffset(record)) + (name.empty() ? "" : ": " + name);
 }
 
 }  // namespace quillmoor
