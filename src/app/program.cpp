@@ -6,9 +6,9 @@
 namespace quillmoor {
 
 Program::Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, NamesFilePlaces namesFiles,
-                 const FileFaults* saveFaults)
+                 const FileFaults* saveFaults, WriteJournal* journal)
     : m_messages(messages),
-      image(saveFaults),
+      image(saveFaults, journal),
       loader(image, mainWindow, m_messages, std::move(namesFiles)),
       follower(image, mainWindow, loader, m_messages, fileSystem),
       m_guard([this](Handler handler) -> Handler {

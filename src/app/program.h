@@ -29,10 +29,10 @@ class Program {
 
  public:
   // namesFiles: where the sprite-name file lies (the user's directory, the program's).
-  // saveFaults: asked before each call of a save's file (see OpenImage), nullptr for
-  // none.
+  // saveFaults: asked before each call of a write's file (see OpenImage), nullptr for
+  // none. journal: where the writes are journaled, nullptr for none; it must outlive the program.
   Program(MessageBoxes& messages, FileSystem& fileSystem, RandomSource& random, NamesFilePlaces namesFiles,
-          const FileFaults* saveFaults = nullptr);
+          const FileFaults* saveFaults = nullptr, WriteJournal* journal = nullptr);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

@@ -6,6 +6,7 @@
 #include "editor/record_display.h"
 #include "editor/safety_lock.h"
 #include "editor/save.h"
+#include "editor/undo.h"
 #include "loading/open_rom_dialog.h"
 #include "navigation/go_to_dialog.h"
 #include "navigation/random_pick.h"
@@ -20,6 +21,7 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
   window.saveButton.onClick = guard([&program] {
     saveRecord(program.mainWindow, program.image, program.messages(),
                [&program] { return program.loader.loadReplacement(); });
+    updateUndo(program.mainWindow, program.image);
   });
   window.randomOffsetButton.onClick =
       guard([&program, &random] { randomPick(program.mainWindow, random, program.messages()); });
@@ -27,6 +29,10 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
   window.quitItem.onClick = guard([&program] { program.askToQuit(); });
   window.goToItem.onClick = guard([&program] { program.showGoToDialog(); });
   window.safetyLockItem.onClick = guard([&program] { toggleLock(program.mainWindow, program.messages()); });
+  window.undoItem.onClick = guard([&program] {
+    undoLastSave(program.mainWindow, program.image, program.messages(),
+                 [&program] { return program.loader.loadReplacement(); });
+  });
 }
 
 void wireGoToDialog(GoToDialog& dialog, MainWindow& window, MessageBoxes& messages, const Guard& guard) {

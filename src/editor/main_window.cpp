@@ -47,11 +47,12 @@ MainWindow::MainWindow() : Window("Form1", "Quillmoor", 6630, 2295) {
   for (Control* control : editingControls()) control->setEnabled(false);
   for (TextBox* box : guardedBoxes()) box->setEnabled(false);
   offsetBox.setEnabled(false);
+  undoItem.setEnabled(false);  // until a load finds a save to take back
   safetyLockItem.setChecked(true);
   hiddenLoadItem.setVisible(false);
 
   fileMenu.items = {&loadItem, &hiddenLoadItem, &fileSeparator, &quitItem};
-  toolsMenu.items = {&goToItem, &toolsSeparator, &safetyLockItem};
+  toolsMenu.items = {&goToItem, &toolsSeparator, &safetyLockItem, &undoItem};
   addMenu(fileMenu);
   addMenu(toolsMenu);
 

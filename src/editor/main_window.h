@@ -68,6 +68,7 @@ class MainWindow : public Window {
   MenuItem goToItem{"tools_goto", "GoTo", "Ctrl+G"};  // shows the GoTo dialog
   MenuItem toolsSeparator{"tools_bar1", "-"};
   MenuItem safetyLockItem{"tools_saftey", "Safety Lock?", "Ctrl+L"};  // its check mark is the safety lock
+  MenuItem undoItem{"tools_undo", "Undo Last Save", "Ctrl+T"};        // takes back the last journaled save
 
   // The box that shows byte +k in its own text (both sprite bytes: spriteNumber), or nullptr:
   // bytes +1 and +4 are shown by a selector, the unused bytes by nothing.

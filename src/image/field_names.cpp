@@ -63,6 +63,7 @@ bool hasSeveralBoxes(Field field) {
 
 std::string nameOfByte(int k) {
   const Field field = recordByte(k).field;
+  if (field == Field::Unused) return "Byte +" + std::to_string(k);
   std::string name(captionOf(field));
   if (hasSeveralBoxes(field)) name += ", byte +" + std::to_string(k);
   return name;
@@ -70,6 +71,7 @@ std::string nameOfByte(int k) {
 
 std::string valueText(int k, int value) {
   const Form form = recordByte(k).form;
+  if (form == Form::NotShown) return hexText2(static_cast<std::uint32_t>(value & 0xFF));
   const std::span<const int> codes = codesOf(form);
   if (codes.empty()) return shownText(form, value);
   const int position = positionOfCode(codes, value);

@@ -31,13 +31,13 @@ std::span<const std::string_view> entriesOf(Form form);
 // flag), so that each box is named by its byte.
 bool hasSeveralBoxes(Field field);
 
-// The name of the box or selector that shows byte +k (a shown byte): the field's caption where
-// it has one box or a selector ("Sprite #" for +2 and +3, "Type"), otherwise the caption and the
-// byte ("Text Pointer, byte +12").
+// The name of the box or selector that shows byte +k: the field's caption where it has one box
+// or a selector ("Sprite #" for +2 and +3, "Type"), otherwise the caption and the byte ("Text
+// Pointer, byte +12"); a byte that no control shows is "Byte +6".
 std::string nameOfByte(int k);
 
-// The text that byte +k's box or selector shows for the value (a shown byte): a box's text, a
-// selector's entry, or "code 9" for a code that no entry has.
+// The text that byte +k's box or selector shows for the value: a box's text, a selector's entry,
+// or "code 9" for a code that no entry has; two hex digits for a byte that no control shows.
 std::string valueText(int k, int value);
 
 // "record at offset F8B96": how every sentence names a record.

@@ -6,6 +6,7 @@
 #include "editor/image_fault_text.h"
 #include "editor/main_window.h"
 #include "editor/record_display.h"
+#include "editor/undo.h"
 #include "image/field_names.h"
 #include "image/file.h"
 #include "image/open_image.h"
@@ -139,6 +140,7 @@ void ImageFollower::troubleFound(const std::string& trouble) {
 }
 
 void ImageFollower::follow() {
+  updateUndo(m_window, m_image);  // another program of ours may have journaled a write
   const std::optional<Record> shown = m_window.shownRecord();
   const bool pendingEdit = hasPendingEdit(m_window);
   RecordBytes bytes{};

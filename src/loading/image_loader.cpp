@@ -6,6 +6,7 @@
 #include "editor/image_fault_text.h"
 #include "editor/main_window.h"
 #include "editor/record_display.h"
+#include "editor/undo.h"
 #include "image/open_image.h"
 #include "image/record_layout.h"
 #include "loading/names_file.h"
@@ -107,6 +108,8 @@ void ImageLoader::load(const std::string& directory, const std::string& fileName
   m_window.recordSelector.setEntries(std::move(load.entries));
   m_window.recordSelector.setPosition(0);
   m_messages.announce("Loaded " + escapedName(fileName) + ".");
+  // A write of this image that was cut off part way is found now, before anything else.
+  checkForCutOffWrites(m_window, m_image, m_messages);
 }
 
 }  // namespace quillmoor

@@ -47,7 +47,8 @@ class ImageLoader {
   // message naming the cause and the file, and leaves the state, the files and every control as
   // they were. A load that succeeds closes the earlier image, replaces the record selector's
   // entries (each record's name as listedName gives it), enables the editing controls, shows
-  // record 0 and announces the file loaded ("Loaded game.sfc.").
+  // record 0, announces the file loaded ("Loaded game.sfc.") and then looks in the image's
+  // journal for a write of it that was cut off part way (checkForCutOffWrites).
   void load(const std::string& directory, const std::string& fileName);
 
   // Another file now stands at the loaded image's path: it is loaded in the loaded image's

@@ -26,7 +26,7 @@ std::vector<Column> makeColumns() {
   }
   for (int k = 1; k <= kRecordSize; ++k) {
     if (recordByte(k).form == Form::NotShown)
-      columns.push_back({Column::Holds::NotShown, k, "Byte +" + std::to_string(k)});
+      columns.push_back({Column::Holds::NotShown, k, nameOfByte(k)});
   }
   columns.push_back({Column::Holds::Bytes, 0, "Bytes"});
   return columns;

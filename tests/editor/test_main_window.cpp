@@ -110,7 +110,8 @@ TEST(MainWindowStartState, MenusHoldTheirItemsInOrder) {
               {"file_quit", "Quit", "Ctrl+Q", true, true, false}},
     tools[] = {{"tools_goto", "GoTo", "Ctrl+G", false, true, false},
                {"tools_bar1", "-", "", true, true, false},
-               {"tools_saftey", "Safety Lock?", "Ctrl+L", false, true, true}};
+               {"tools_saftey", "Safety Lock?", "Ctrl+L", false, true, true},
+               {"tools_undo", "Undo Last Save", "Ctrl+T", false, true, false}};
   const auto check = [](const MenuItem& menu, const char* caption, const auto& expected) {
     SCOPED_TRACE(caption);
     EXPECT_EQ(menu.caption(), caption);

@@ -727,17 +727,17 @@ void AccessibilityTests::menusReadTheirShownItemsAndTheLocksCheckMark() {
   };
   // The second Load item is hidden: not in the menu a screen reader reads.
   QCOMPARE(items("file"), (QStringList{"Load", "-", "Quit"}));
-  QCOMPARE(items("tools"), (QStringList{"GoTo (greyed)", "-", "Safety Lock? (greyed) (checked)"}));
+  QCOMPARE(items("tools"), (QStringList{"GoTo (greyed)", "-", "Safety Lock? (greyed) (checked)", "Undo Last Save (greyed)"}));
 
   TempDir dir;
   writeFile(dir / "demo.sfc", makeImage());
   editor.program.loadImage(dir.str(), "demo.sfc");
-  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)"}));
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)", "Undo Last Save (greyed)"}));
   QVERIFY(activate(editor.main()));
   QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
-  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (not checked)"}));
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (not checked)", "Undo Last Save (greyed)"}));
   QTest::keyClick(&editor.main(), Qt::Key_L, Qt::ControlModifier);
-  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)"}));
+  QCOMPARE(items("tools"), (QStringList{"GoTo", "-", "Safety Lock? (checked)", "Undo Last Save (greyed)"}));
 }
 
 void AccessibilityTests::tabVisitsTheDesignedOrderSkippingDisabledControls() {
