@@ -44,21 +44,13 @@ class JournalErrorCategory : public std::error_category {
   }
 };
 
-// One open descriptor, closed when it goes (which also releases its lock).
+// One open descriptor, closed when it goes.
 class Descriptor {
  public:
-  explicit Descriptor(int fd = -1) : m_fd(fd) {}
-  Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(m_fd, other.m_fd);
-    return *this;
-  }
+  explicit Descriptor(int fd) : m_fd(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int get() const { return m_fd; }
+  ~Descriptor() { ::close(m_fd); }
 
  private:
   int m_fd;
@@ -82,45 +74,21 @@ std::error_code lockExclusive(int fd) {
   return {};
 }
 
-// The file at the path, open for appending and locked, as it stands at the path now.
-struct LockedFile {
-  Descriptor fd;
-  struct stat status {};  // after the lock was taken
-  bool made = false;      // made by this open
-};
-
-// Opens and locks the journal file at the path, made (mode 0600) when `make` and it is not
-// there. Another program's trim may rename a new file over the path between the open and the
-// lock; the lock of the file left behind holds nothing, so the path is opened again until the
-// file locked is the one at the path.
-std::error_code openLocked(const std::string& path, bool make, LockedFile& locked) {
-  constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    bool made = false;
-    int fd = restarted([&] { return ::open(path.c_str(), kFlags); });
-    if (fd < 0 && errno == ENOENT && make) {
-      fd = restarted([&] { return ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600); });
-      if (fd < 0 && errno == EEXIST) continue;  // another program made it first
-      made = fd >= 0;
-    }
-    if (fd < 0) return lastError();
-    Descriptor descriptor(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return lastError();
-    if (!S_ISREG(status.st_mode)) return make_error_code(FileError::NotARegularFile);
-    if (const std::error_code error = lockExclusive(fd)) return error;
-    struct stat atPath {};
-    if (::stat(path.c_str(), &atPath) != 0) {
-      if (errno == ENOENT) continue;
-      return lastError();
-    }
-    if (::fstat(fd, &status) != 0) return lastError();
-    if (atPath.st_dev != status.st_dev || atPath.st_ino != status.st_ino) continue;
-    locked = {std::move(descriptor), status, made};
-    return {};
+// Releases, at the end of its scope, the lock taken on the descriptor that `fd` holds, unless
+// that descriptor was given up meanwhile (which released it).
+class Unlock {
+ public:
+  explicit Unlock(const int& fd) : m_fd(fd), m_locked(fd) {}
+  ~Unlock() {
+    if (m_fd == m_locked) ::flock(m_locked, LOCK_UN);
   }
-  return JournalError::LockHeld;  // replaced again and again: another program keeps rewriting it
-}
+  Unlock(const Unlock&) = delete;
+  Unlock& operator=(const Unlock&) = delete;
+
+ private:
+  const int& m_fd;
+  int m_locked;
+};
 
 // Writes all the bytes at the end of the file: in one call unless the system takes fewer.
 std::error_code writeAll(int fd, std::string_view bytes) {
@@ -184,10 +152,11 @@ std::error_code readWhole(int fd, const struct stat& status, std::string& text) 
 }
 
 // The journal file's text as a scan; the clause why it cannot be read, or empty.
-std::string readJournal(int fd, const struct stat& status, std::string& text, JournalScan& scan) {
+std::string readJournal(int fd, const struct stat& status, std::string& text, JournalScan& scan,
+                        ScanDepth depth = ScanDepth::Entries) {
   if (status.st_size > kJournalReadLimit) return "it is larger than 256 MiB, which no journal of this program becomes";
   if (const std::error_code error = readWhole(fd, status, text)) return error.message();
-  auto scanned = scanJournal(text);
+  auto scanned = scanJournal(text, depth);
   if (auto* reason = std::get_if<std::string>(&scanned)) return std::move(*reason);
   scan = std::move(std::get<JournalScan>(scanned));
   return {};
@@ -245,6 +214,12 @@ std::string journalFileName(const std::string& imagePath) {
 FileJournal::FileJournal(std::string directory, JournalBounds bounds)
     : m_directory(std::move(directory)), m_bounds(bounds) {}
 
+FileJournal::~FileJournal() {
+  for (auto& [file, held] : m_held) {
+    if (held.fd >= 0) ::close(held.fd);
+  }
+}
+
 std::string FileJournal::prepareDirectory() {
   if (m_directoryPrepared) return {};
   const std::string shown = "The journal's directory " + quotedName(m_directory);
@@ -269,28 +244,80 @@ std::string FileJournal::prepareDirectory() {
   return {};
 }
 
-void FileJournal::rememberIds(const std::string& file, const std::vector<std::uint64_t>& ids) {
+void FileJournal::rememberIds(const std::string& file, std::uint64_t lowest, std::uint64_t highest) {
   // A program keeps the files of a few images at most; the ids of older ones are let go.
   constexpr std::size_t kFilesRemembered = 16;
   auto known = std::find_if(m_idsOfFiles.begin(), m_idsOfFiles.end(), [&](const auto& f) { return f.file == file; });
   if (known == m_idsOfFiles.end()) {
-    m_idsOfFiles.insert(m_idsOfFiles.begin(), IdsOfFile{file, {}});
+    m_idsOfFiles.insert(m_idsOfFiles.begin(), IdsOfFile{file, lowest, highest});
     if (m_idsOfFiles.size() > kFilesRemembered) m_idsOfFiles.pop_back();
-  } else {
-    std::rotate(m_idsOfFiles.begin(), known, known + 1);
+    return;
   }
-  std::vector<std::uint64_t>& held = m_idsOfFiles.front().ids;
-  std::vector<std::uint64_t> merged;
-  merged.reserve(held.size() + ids.size());
-  std::set_union(held.begin(), held.end(), ids.begin(), ids.end(), std::back_inserter(merged));
-  held = std::move(merged);
+  std::rotate(m_idsOfFiles.begin(), known, known + 1);
+  IdsOfFile& ids = m_idsOfFiles.front();
+  ids.lowest = std::min(ids.lowest, lowest);
+  ids.highest = std::max(ids.highest, highest);
 }
 
 const std::string* FileJournal::fileOfId(std::uint64_t id) const {
   for (const IdsOfFile& f : m_idsOfFiles) {
-    if (std::binary_search(f.ids.begin(), f.ids.end(), id)) return &f.file;
+    if (id >= f.lowest && id <= f.highest) return &f.file;
   }
   return nullptr;
+}
+
+std::error_code FileJournal::lockFile(const std::string& file, bool make, HeldFile*& held, struct stat& status,
+                                      bool& made) {
+  // A program writes the journals of a few images at most; the files of others are let go.
+  constexpr std::size_t kFilesHeld = 16;
+  if (m_held.size() >= kFilesHeld && m_held.count(file) == 0) {
+    if (m_held.begin()->second.fd >= 0) ::close(m_held.begin()->second.fd);
+    m_held.erase(m_held.begin());
+  }
+  HeldFile& h = m_held[file];
+  held = &h;
+  made = false;
+  constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const bool openedNow = h.fd < 0;
+    if (openedNow) {
+      h = HeldFile{};
+      h.fd = restarted([&] { return ::open(file.c_str(), kFlags); });
+      if (h.fd < 0 && errno == ENOENT && make) {
+        h.fd = restarted([&] { return ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0600); });
+        if (h.fd < 0 && errno == EEXIST) continue;  // another program made it first
+        made = h.fd >= 0;
+      }
+      if (h.fd < 0) return lastError();
+      struct stat opened {};
+      std::error_code refused;
+      if (::fstat(h.fd, &opened) != 0) {
+        refused = lastError();
+      } else if (!S_ISREG(opened.st_mode)) {
+        refused = make_error_code(FileError::NotARegularFile);
+      }
+      if (refused) {
+        ::close(h.fd);
+        h.fd = -1;
+        return refused;
+      }
+      h.device = opened.st_dev;
+      h.inode = opened.st_ino;
+    }
+    if (const std::error_code error = lockExclusive(h.fd)) return error;
+    // The file at the path now; while it is the one held, its status is the held file's. A file
+    // held from before that changed since this journal's last write (another program wrote it,
+    // or its mode changed) is opened again, so that the system judges its modes anew.
+    const bool atPath = ::stat(file.c_str(), &status) == 0;
+    if (atPath && status.st_dev == h.device && status.st_ino == h.inode && (openedNow || isAsSeen(h, status))) {
+      return {};
+    }
+    const std::error_code error = atPath || errno == ENOENT ? std::error_code() : lastError();
+    ::close(h.fd);  // which releases its lock
+    h.fd = -1;
+    if (error) return error;
+  }
+  return JournalError::LockHeld;  // replaced again and again: another program keeps rewriting it
 }
 
 JournalAppend FileJournal::append(const JournalEntry& given) {
@@ -300,20 +327,23 @@ JournalAppend FileJournal::append(const JournalEntry& given) {
   JournalEntry entry = given;
   if (entry.time == 0) entry.time = timeNow();
   const std::string file = m_directory + "/" + journalFileName(entry.imagePath);
-  if (!entryLine(0, entry)) return cannotWrite(file, "the entry's kind is none of those the journal knows");
+  if (!writeKindName(entry.kind)) return cannotWrite(file, "the entry's kind is none of those the journal knows");
 
   if (std::string refused = prepareDirectory(); !refused.empty()) return refused;
-  LockedFile locked;
-  std::error_code error = openLocked(file, true, locked);
+  HeldFile* held = nullptr;
+  struct stat status {};
+  bool made = false;
+  std::error_code error = lockFile(file, true, held, status, made);
   if (error == std::errc::no_such_file_or_directory) {
     // The directory went since it was made: made again once.
     m_directoryPrepared = false;
     if (std::string refused = prepareDirectory(); !refused.empty()) return refused;
-    error = openLocked(file, true, locked);
+    error = lockFile(file, true, held, status, made);
   }
   if (error) return cannotWrite(file, error.message());
-  const int fd = locked.fd.get();
-  const std::int64_t size = locked.status.st_size;
+  const Unlock unlock(held->fd);
+  const int fd = held->fd;
+  const std::int64_t size = status.st_size;
 
   // What the file holds: as this journal left it when nobody wrote it since, else read anew.
   std::string text;
@@ -321,14 +351,14 @@ JournalAppend FileJournal::append(const JournalEntry& given) {
   std::uint64_t largestId = 0;
   std::size_t entries = 0;
   std::int64_t wholeLines = 0;  // what stays of the file: all but a line cut off at its end
-  const bool known = isAsSeen(file, locked.status) && size > 0;
+  const bool known = isAsSeen(*held, status) && size > 0;
   if (known) {
-    largestId = m_seen[file].largestId;
-    entries = m_seen[file].entries;
+    largestId = held->largestId;
+    entries = held->entries;
     wholeLines = size;
     scan.hasHeader = true;
   } else {
-    if (std::string reason = readJournal(fd, locked.status, text, scan); !reason.empty()) {
+    if (std::string reason = readJournal(fd, status, text, scan, ScanDepth::Ids); !reason.empty()) {
       return cannotRead(file, reason);
     }
     largestId = scan.entries.empty() ? 0 : scan.entries.back().stored.id;
@@ -338,16 +368,14 @@ JournalAppend FileJournal::append(const JournalEntry& given) {
 
   const std::uint64_t id = largestId + 1;
   const std::string line = *entryLine(id, entry);
-  const std::string header = journalHeaderLine();
-  const std::string bytes = (scan.hasHeader ? "" : header) + line;
+  const std::string bytes = (scan.hasHeader ? "" : journalHeaderLine()) + line;
   if (entries + 1 > m_bounds.maxEntries || wholeLines + static_cast<std::int64_t>(bytes.size()) > m_bounds.maxBytes) {
     if (known) {
-      if (std::string reason = readJournal(fd, locked.status, text, scan); !reason.empty()) {
+      if (std::string reason = readJournal(fd, status, text, scan, ScanDepth::Ids); !reason.empty()) {
         return cannotRead(file, reason);
       }
     }
-    if (std::string refused = trim(file, scan, line); !refused.empty()) return refused;
-    m_seen[file].largestId = id;
+    if (std::string refused = trim(file, *held, scan, line); !refused.empty()) return refused;
   } else {
     // A line cut off at the end goes first: the end of a cut entry's line could otherwise make
     // it whole again. It is only what a write cut off left (every write is made under the lock),
@@ -357,23 +385,24 @@ JournalAppend FileJournal::append(const JournalEntry& given) {
     }
     error = writeAll(fd, bytes);
     if (!error) error = flush(fd);
-    if (!error && locked.made) error = flushDirectory(m_directory);
-    struct stat status {};
+    if (!error && made) error = flushDirectory(m_directory);
     if (!error && ::fstat(fd, &status) != 0) error = lastError();
     if (error) {
       // Nothing of the entry stays: what was written of it goes, and the file is as it was.
+      held->seen = false;
       static_cast<void>(restarted([&] { return ::ftruncate(fd, wholeLines); }));
       return cannotWrite(file, error.message());
     }
-    see(file, status);
-    m_seen[file].largestId = id;
-    m_seen[file].entries = entries + 1;
+    see(*held, status);
+    held->entries = entries + 1;
   }
-  rememberIds(file, {id});
+  held->largestId = id;
+  rememberIds(file, id, id);
   return id;
 }
 
-std::string FileJournal::trim(const std::string& file, const JournalScan& scan, const std::string& line) {
+std::string FileJournal::trim(const std::string& file, HeldFile& held, const JournalScan& scan,
+                              const std::string& line) {
   // The newest entries that fit within the trim's bounds beside the new one, each with its mark.
   const std::string header = journalHeaderLine();
   std::size_t first = scan.entries.size();
@@ -396,9 +425,8 @@ std::string FileJournal::trim(const std::string& file, const JournalScan& scan, 
   trimmed += line;
 
   std::string temporary = file + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const int fd = ::mkostemp(temporary.data(), O_APPEND | O_CLOEXEC);
   if (fd < 0) return cannotWrite(file, "a new file beside it cannot be made: " + lastError().message());
-  const Descriptor replacement(fd);
   struct stat status {};
   std::error_code error = writeAll(fd, trimmed);
   if (!error) error = flush(fd);
@@ -406,27 +434,34 @@ std::string FileJournal::trim(const std::string& file, const JournalScan& scan, 
   if (!error && ::rename(temporary.c_str(), file.c_str()) != 0) error = lastError();
   if (error) {
     ::unlink(temporary.c_str());
+    ::close(fd);
     return cannotWrite(file, error.message());
   }
+  // The old file goes, and its lock with it; the new one is held from now on.
+  ::close(held.fd);
+  held.fd = fd;
+  held.device = status.st_dev;
+  held.inode = status.st_ino;
+  held.seen = false;
   if (const std::error_code flushed = flushDirectory(m_directory)) return cannotWrite(file, flushed.message());
-  see(file, status);
-  m_seen[file].entries = kept;
+  see(held, status);
+  held.entries = kept;
   return {};
 }
 
-bool FileJournal::isAsSeen(const std::string& file, const struct stat& status) const {
-  const auto seen = m_seen.find(file);
-  return seen != m_seen.end() && seen->second.device == status.st_dev && seen->second.inode == status.st_ino &&
-         seen->second.size == status.st_size && seen->second.modified.tv_sec == status.st_mtim.tv_sec &&
-         seen->second.modified.tv_nsec == status.st_mtim.tv_nsec;
+bool FileJournal::isAsSeen(const HeldFile& held, const struct stat& status) {
+  const auto same = [](const std::timespec& a, const std::timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  return held.seen && held.device == status.st_dev && held.inode == status.st_ino && held.size == status.st_size &&
+         same(held.modified, status.st_mtim) && same(held.changed, status.st_ctim);
 }
 
-void FileJournal::see(const std::string& file, const struct stat& status) {
-  SeenFile& seen = m_seen[file];
-  seen.device = status.st_dev;
-  seen.inode = status.st_ino;
-  seen.size = status.st_size;
-  seen.modified = status.st_mtim;
+void FileJournal::see(HeldFile& held, const struct stat& status) {
+  held.seen = true;
+  held.size = status.st_size;
+  held.modified = status.st_mtim;
+  held.changed = status.st_ctim;
 }
 
 std::error_code FileJournal::mark(std::uint64_t id, const JournalMark& mark) {
@@ -436,29 +471,36 @@ std::error_code FileJournal::mark(std::uint64_t id, const JournalMark& mark) {
   const std::optional<std::string> line = markLine(id, mark);
   if (!line) return JournalError::BadValue;
 
-  LockedFile locked;
-  if (const std::error_code error = openLocked(file, false, locked)) return error;
-  const int fd = locked.fd.get();
-  const std::int64_t size = locked.status.st_size;
-  const std::string header = journalHeaderLine();
-  std::string start(header.size(), '\0');
-  const ssize_t got = restarted([&] { return ::pread(fd, start.data(), start.size(), 0); });
-  if (got < 0) return lastError();
-  start.resize(static_cast<std::size_t>(got));
-  if (start != header) return header.starts_with(start) ? JournalError::UnknownEntry : JournalError::NotAJournal;
-  std::int64_t wholeLines = 0;
-  if (const std::error_code error = endOfLastLine(fd, size, wholeLines)) return error;
-  if (wholeLines < size && restarted([&] { return ::ftruncate(fd, wholeLines); }) != 0) return lastError();
+  HeldFile* held = nullptr;
+  struct stat status {};
+  bool made = false;
+  if (const std::error_code error = lockFile(file, false, held, status, made)) return error;
+  const Unlock unlock(held->fd);
+  const int fd = held->fd;
+  const std::int64_t size = status.st_size;
+  std::int64_t wholeLines = size;
+  const bool asSeen = isAsSeen(*held, status);
+  if (!asSeen) {
+    // Written by another program since, or never by this one: is it still this format's, and
+    // is its last line whole?
+    const std::string header = journalHeaderLine();
+    std::string start(header.size(), '\0');
+    const ssize_t got = restarted([&] { return ::pread(fd, start.data(), start.size(), 0); });
+    if (got < 0) return lastError();
+    start.resize(static_cast<std::size_t>(got));
+    if (start != header) return header.starts_with(start) ? JournalError::UnknownEntry : JournalError::NotAJournal;
+    if (const std::error_code error = endOfLastLine(fd, size, wholeLines)) return error;
+    if (wholeLines < size && restarted([&] { return ::ftruncate(fd, wholeLines); }) != 0) return lastError();
+  }
 
   std::error_code error = writeAll(fd, *line);
-  struct stat status {};
   if (!error && ::fstat(fd, &status) != 0) error = lastError();
   if (error) {
+    held->seen = false;
     static_cast<void>(restarted([&] { return ::ftruncate(fd, wholeLines); }));
     return error;
   }
-  // Nobody wrote the file between this journal's last write and the mark: it stays known.
-  if (isAsSeen(file, locked.status) && wholeLines == size) see(file, status);
+  if (asSeen) see(*held, status);
   return {};
 }
 
@@ -481,15 +523,11 @@ JournalRead FileJournal::entriesOf(const std::string& imagePath) {
   if (std::string reason = readJournal(fd, status, text, scan); !reason.empty()) return cannotRead(file, reason);
 
   std::vector<StoredEntry> entries;
-  std::vector<std::uint64_t> ids;
   entries.reserve(scan.entries.size());
-  ids.reserve(scan.entries.size());
   for (ScannedEntry& scanned : scan.entries) {
-    if (scanned.stored.entry.imagePath != imagePath) continue;
-    ids.push_back(scanned.stored.id);
-    entries.push_back(std::move(scanned.stored));
+    if (scanned.stored.entry.imagePath == imagePath) entries.push_back(std::move(scanned.stored));
   }
-  rememberIds(file, ids);
+  if (!entries.empty()) rememberIds(file, entries.front().id, entries.back().id);
   return entries;
 }
 

@@ -52,11 +52,27 @@ std::optional<Enum> valueNamed(std::string_view name, const std::string_view (&n
   return std::nullopt;
 }
 
-int hexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
+// The value of each byte as an upper-case hex digit, -1 for the others; and whether the byte
+// stands for itself in an encoded path. Looked up, as a journal's text holds a few million.
+struct ByteClasses {
+  std::array<std::int8_t, 256> hex{};
+  std::array<bool, 256> plain{};
+};
+constexpr ByteClasses makeByteClasses() {
+  ByteClasses classes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto at = static_cast<std::size_t>(byte);
+    classes.hex[at] = byte >= '0' && byte <= '9'   ? static_cast<std::int8_t>(byte - '0')
+                      : byte >= 'A' && byte <= 'F' ? static_cast<std::int8_t>(byte - 'A' + 10)
+                                                   : std::int8_t{-1};
+    classes.plain[at] = byte > ' ' && byte < 0x7F && byte != '%';
+  }
+  return classes;
 }
+constexpr ByteClasses kByteClasses = makeByteClasses();
+
+int hexValue(char digit) { return kByteClasses.hex[static_cast<std::uint8_t>(digit)]; }
+bool standsForItself(char c) { return kByteClasses.plain[static_cast<std::uint8_t>(c)]; }
 
 void appendHexByte(std::string& out, std::uint8_t byte) {
   out.push_back(kHexDigits[byte >> 4]);
@@ -159,50 +175,56 @@ class FieldReader {
   std::string_view m_rest;
 };
 
-struct ParsedEntry {
-  std::uint64_t id = 0;
-  JournalEntry entry;
-};
-
-std::optional<ParsedEntry> parseEntry(std::string_view body) {
+// Reads an entry's line into `stored` (its mark left alone); false when it does not parse, with
+// `stored` then holding nothing to rely on.
+bool parseEntry(std::string_view body, StoredEntry& stored) {
   FieldReader fields(body);
-  ParsedEntry parsed;
-  if (!fields.literal("entry ")) return std::nullopt;
+  JournalEntry& entry = stored.entry;
+  if (!fields.literal("entry ")) return false;
   const auto id = fields.decimal<std::uint64_t>();
-  if (!id || !fields.literal(" ")) return std::nullopt;
+  if (!id || !fields.literal(" ")) return false;
   const auto kind = valueNamed<JournalWrite>(fields.word(), kWriteNames);
-  if (!kind || !fields.literal(" time=")) return std::nullopt;
+  if (!kind || !fields.literal(" time=")) return false;
   const auto time = fields.decimal<std::int64_t>();
-  if (!time || !fields.literal(" device=")) return std::nullopt;
+  if (!time || !fields.literal(" device=")) return false;
   const auto device = fields.decimal<std::uint64_t>();
-  if (!device || !fields.literal(" inode=")) return std::nullopt;
+  if (!device || !fields.literal(" inode=")) return false;
   const auto inode = fields.decimal<std::uint64_t>();
-  if (!inode || !fields.literal(" takes-back=")) return std::nullopt;
+  if (!inode || !fields.literal(" takes-back=")) return false;
   if (!fields.literal("-")) {
     const auto takesBack = fields.decimal<std::uint64_t>();
-    if (!takesBack) return std::nullopt;
-    parsed.entry.takesBack = *takesBack;
+    if (!takesBack) return false;
+    entry.takesBack = *takesBack;
   }
-  if (!fields.literal(" path=")) return std::nullopt;
+  if (!fields.literal(" path=")) return false;
   auto path = percentDecoded(fields.word());
-  if (!path) return std::nullopt;
+  if (!path) return false;
   while (!fields.atEnd()) {
-    JournaledRecord record;
-    if (!fields.literal(" record=")) return std::nullopt;
+    JournaledRecord& record = entry.records.emplace_back();
+    if (!fields.literal(" record=")) return false;
     const auto offset = fields.hexNumber();
     if (!offset || !fields.literal(":") || !fields.recordBytes(record.before) || !fields.literal(":") ||
         !fields.recordBytes(record.after)) {
-      return std::nullopt;
+      return false;
     }
     record.offset = static_cast<std::int32_t>(*offset);
-    parsed.entry.records.push_back(record);
   }
-  parsed.id = *id;
-  parsed.entry.kind = *kind;
-  parsed.entry.time = *time;
-  parsed.entry.identity = {*device, *inode};
-  parsed.entry.imagePath = std::move(*path);
-  return parsed;
+  stored.id = *id;
+  entry.kind = *kind;
+  entry.time = *time;
+  entry.identity = {*device, *inode};
+  entry.imagePath = std::move(*path);
+  return true;
+}
+
+// Reads only the id of an entry's line into `stored`; false when there is none.
+bool parseId(std::string_view body, StoredEntry& stored) {
+  FieldReader fields(body);
+  if (!fields.literal("entry ")) return false;
+  const auto id = fields.decimal<std::uint64_t>();
+  if (!id || !fields.literal(" ")) return false;
+  stored.id = *id;
+  return true;
 }
 
 std::optional<std::pair<std::uint64_t, JournalMark>> parseMark(std::string_view body) {
@@ -263,44 +285,43 @@ std::string percentEncoded(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == '%' || byte == ' ' || byte < 0x20 || byte >= 0x7F) {
-      out.push_back('%');
-      appendHexByte(out, byte);
-    } else {
+    if (standsForItself(c)) {
       out.push_back(c);
+    } else {
+      out.push_back('%');
+      appendHexByte(out, static_cast<std::uint8_t>(c));
     }
   }
   return out;
 }
 
 std::optional<std::string> percentDecoded(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size(), '\0');
+  std::size_t length = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    if (byte == '%') {
-      if (i + 2 >= text.size()) return std::nullopt;
-      const int high = hexValue(text[i + 1]);
-      const int low = hexValue(text[i + 2]);
-      if (high < 0 || low < 0) return std::nullopt;
-      out.push_back(static_cast<char>(high << 4 | low));
-      i += 2;
-    } else if (byte == ' ' || byte < 0x20 || byte >= 0x7F) {
-      return std::nullopt;
-    } else {
-      out.push_back(text[i]);
+    if (standsForItself(text[i])) {
+      out[length++] = text[i];
+      continue;
     }
+    if (text[i] != '%' || i + 2 >= text.size()) return std::nullopt;
+    const int high = hexValue(text[i + 1]);
+    const int low = hexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out[length++] = static_cast<char>(high << 4 | low);
+    i += 2;
   }
+  out.resize(length);
   return out;
 }
+
+std::optional<std::string_view> writeKindName(JournalWrite kind) { return nameOf(kind, kWriteNames); }
 
 std::string journalHeaderLine() {
   return finished(std::string(kFormatName) + " version=" + std::to_string(kJournalFormatVersion));
 }
 
 std::optional<std::string> entryLine(std::uint64_t id, const JournalEntry& entry) {
-  const std::optional<std::string_view> kind = nameOf(entry.kind, kWriteNames);
+  const std::optional<std::string_view> kind = writeKindName(entry.kind);
   if (!kind) return std::nullopt;
   std::string body;
   body.reserve(128 + entry.imagePath.size() + entry.records.size() * 84);
@@ -347,7 +368,7 @@ std::optional<std::string> markLine(std::uint64_t id, const JournalMark& mark) {
   return finished(std::move(body));
 }
 
-std::variant<JournalScan, std::string> scanJournal(std::string_view text) {
+std::variant<JournalScan, std::string> scanJournal(std::string_view text, ScanDepth depth) {
   JournalScan scan;
   const std::size_t firstEnd = text.find('\n');
   if (firstEnd == std::string_view::npos) {
@@ -360,6 +381,7 @@ std::variant<JournalScan, std::string> scanJournal(std::string_view text) {
   scan.hasHeader = true;
   scan.wholeLines = text.size();
 
+  scan.entries.reserve(text.size() / 128);  // a save's entry and its mark take about 230 bytes
   for (std::size_t at = firstEnd + 1; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) {
@@ -371,16 +393,26 @@ std::variant<JournalScan, std::string> scanJournal(std::string_view text) {
     const std::optional<std::string_view> body = checkedBody(line);
     if (!body) continue;
     if (body->starts_with("entry ")) {
-      std::optional<ParsedEntry> parsed = parseEntry(*body);
-      if (!parsed || (!scan.entries.empty() && parsed->id <= scan.entries.back().stored.id)) continue;
-      scan.entries.push_back({{parsed->id, std::move(parsed->entry), std::nullopt}, line, {}});
+      const std::uint64_t previous = scan.entries.empty() ? 0 : scan.entries.back().stored.id;
+      ScannedEntry& scanned = scan.entries.emplace_back();
+      const bool parsed =
+          depth == ScanDepth::Entries ? parseEntry(*body, scanned.stored) : parseId(*body, scanned.stored);
+      if (!parsed || (scan.entries.size() > 1 && scanned.stored.id <= previous)) {
+        scan.entries.pop_back();
+        continue;
+      }
+      scanned.line = line;
     } else if (body->starts_with("mark ")) {
       const auto mark = parseMark(*body);
-      if (!mark) continue;
-      // The ids increase along the text, so the entry is found by halving.
-      const auto entry = std::lower_bound(scan.entries.begin(), scan.entries.end(), mark->first,
-                                          [](const ScannedEntry& e, std::uint64_t id) { return e.stored.id < id; });
-      if (entry == scan.entries.end() || entry->stored.id != mark->first) continue;
+      if (!mark || scan.entries.empty()) continue;
+      // A mark mostly follows its entry; else, as the ids increase along the text, the entry is
+      // found by halving.
+      auto entry = scan.entries.end() - 1;
+      if (entry->stored.id != mark->first) {
+        entry = std::lower_bound(scan.entries.begin(), scan.entries.end(), mark->first,
+                                 [](const ScannedEntry& e, std::uint64_t id) { return e.stored.id < id; });
+        if (entry == scan.entries.end() || entry->stored.id != mark->first) continue;
+      }
       entry->stored.mark = mark->second;
       entry->markLine = line;
     }

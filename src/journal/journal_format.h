@@ -42,6 +42,10 @@ std::string percentEncoded(std::string_view bytes);
 // digits after it, or a byte that percentEncoded never leaves as it is.
 std::optional<std::string> percentDecoded(std::string_view text);
 
+// The name of a kind of write in an entry's line ("save", "import", ...); nothing for a value
+// that is none of JournalWrite's.
+std::optional<std::string_view> writeKindName(JournalWrite kind);
+
 // The journal's first line, with its line feed.
 std::string journalHeaderLine();
 
@@ -71,12 +75,21 @@ struct JournalScan {
   std::size_t wholeLines = 0;
 };
 
+// How much of each entry a scan reads.
+enum class ScanDepth {
+  Entries,  // all of it
+  // Its id and its line alone (the entry's fields are left empty), for an append, which only
+  // counts the entries and copies their lines: a line whose checksum holds counts as an entry
+  // when it begins with "entry" and its id, whatever its fields hold.
+  Ids,
+};
+
 // The entries of a journal file's text, each with its last mark; or, when the first line is not
 // the format's version 1, why the text cannot be read (a clause: "it is not a journal of this
 // program's writes", a later version, a damaged first line). Passed over, so that a write cut
 // off or a damaged byte costs only its own line: a last line without its line feed, a line whose
 // checksum fails, one that does not parse, an entry whose id is not larger than the one before
 // it, a mark of no entry before it.
-std::variant<JournalScan, std::string> scanJournal(std::string_view text);
+std::variant<JournalScan, std::string> scanJournal(std::string_view text, ScanDepth depth = ScanDepth::Entries);
 
 }  // namespace quillmoor
