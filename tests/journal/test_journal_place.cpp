@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "fixtures.h"
 #include "journal/journal_place.h"
 
 namespace quillmoor::testing {
@@ -34,11 +35,7 @@ TEST(JournalPlace, TheDirectoryComesFromXdgStateHomeOrElseHome) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
-    const auto environment = [&](const char* name) -> std::optional<std::string> {
-      const auto found = c.variables.find(name);
-      return found == c.variables.end() ? std::nullopt : std::optional<std::string>(found->second);
-    };
-    EXPECT_EQ(journalDirectory(environment), c.directory);
+    EXPECT_EQ(journalDirectory(environmentOf(c.variables)), c.directory);
   }
 }
 
