@@ -3,7 +3,7 @@
 # lower layers only, so folders of one layer never include each other:
 #   0  text                  (nothing of ours)
 #   1  image, window_model
-#   2  editor, platform
+#   2  editor, platform, journal
 #   3  loading, navigation
 #   4  table_text
 #   5  app
@@ -15,6 +15,7 @@ set(layer_image 1)
 set(layer_window_model 1)
 set(layer_editor 2)
 set(layer_platform 2)
+set(layer_journal 2)
 set(layer_loading 3)
 set(layer_navigation 3)
 set(layer_table_text 4)

@@ -5,30 +5,15 @@
 
 #include "image/file.h"
 #include "image/record_layout.h"
+#include "text/base_directory.h"
 #include "text/decoding.h"
 #include "text/utf8.h"
 
 namespace quillmoor {
 
-namespace {
-
-// An absolute path from the environment, without the slashes at its end ("/" stays).
-std::optional<std::string> absoluteValue(const std::optional<std::string>& value) {
-  if (!value || value->empty() || value->front() != '/') return std::nullopt;
-  std::string path = *value;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path == "/" ? "" : path;
-}
-
-}  // namespace
-
 std::optional<std::string> userNamesDirectory(
     const std::function<std::optional<std::string>(const char* name)>& environment) {
-  if (const std::optional<std::string> config = absoluteValue(environment("XDG_CONFIG_HOME"))) {
-    return *config + "/quillmoor";
-  }
-  if (const std::optional<std::string> home = absoluteValue(environment("HOME"))) return *home + "/.config/quillmoor";
-  return std::nullopt;
+  return userBaseDirectory(environment, "XDG_CONFIG_HOME", ".config", "quillmoor");
 }
 
 std::optional<std::string> userNamesFilePath(const NamesFilePlaces& places) {

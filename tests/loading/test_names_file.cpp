@@ -103,11 +103,7 @@ TEST(NamesFilePlaces, TheUsersDirectoryComesFromXdgConfigHomeOrElseHome) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
-    const auto environment = [&](const char* name) -> std::optional<std::string> {
-      const auto found = c.variables.find(name);
-      return found == c.variables.end() ? std::nullopt : std::optional<std::string>(found->second);
-    };
-    EXPECT_EQ(userNamesDirectory(environment), c.directory);
+    EXPECT_EQ(userNamesDirectory(environmentOf(c.variables)), c.directory);
   }
 }
 

@@ -146,6 +146,14 @@ std::vector<int> openDescriptors() {
   return open;
 }
 
+EnvironmentReader environmentOf(std::map<std::string, std::string> variables) {
+  return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
+    const auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
 std::string namesText(int lines, const std::string& ending) {
   std::string text;
   for (int n = 1; n <= lines; ++n) text += "name" + std::to_string(n) + ending;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "image/table_geometry.h"
+#include "text/base_directory.h"
 #include "window_model/message_boxes.h"
 
 namespace quillmoor::testing {
@@ -91,6 +93,9 @@ void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 // The file descriptors that the process holds open, in increasing order.
 std::vector<int> openDescriptors();
+
+// The reader of an environment that holds these variables and no others.
+EnvironmentReader environmentOf(std::map<std::string, std::string> variables);
 
 // "name<n>\n" for n = 1..lines.
 std::string namesText(int lines, const std::string& ending = "\n");
