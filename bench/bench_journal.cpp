@@ -11,10 +11,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "app/program.h"
 #include "fixtures.h"
+#include "image/record_layout.h"
+#include "navigation/random_pick.h"
+#include "platform/posix_file_system.h"
 #include "image/table_geometry.h"
 #include "journal/file_journal.h"
 #include "journal/journal_format.h"
@@ -168,7 +173,122 @@ void BM_JournalReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalReadFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// An editor with its image and names file in `place`, and its journal there too.
+struct JournaledEditor {
+  explicit JournaledEditor(const BenchDirectory& place)
+      : romDir(place.path() + "/roms"), journal(place.path() + "/state/quillmoor") {
+    std::filesystem::create_directories(romDir);
+    std::filesystem::create_directories(place.path() + "/program");
+    testing::writeFile(romDir + "/image.sfc", testing::makeImage());
+    testing::writeText(place.path() + "/program/outside.txt", testing::namesText(kSpriteNameLines));
+    program.emplace(messages, fileSystem, random, NamesFilePlaces{place.path() + "/program"}, nullptr, &journal);
+  }
+  std::string imagePath() const { return romDir + "/image.sfc"; }
+
+  std::string romDir;
+  FileJournal journal;
+  testing::ScriptedMessages messages;
+  PosixFileSystem fileSystem;
+  ClockRandomSource random;
+  std::optional<Program> program;
+};
+
+// A journaled save of 14 bytes of record 3 (the lock off), each save one entry and its mark;
+// the journal grows as a user's does.
+void journaledSaveBenchmark(benchmark::State& state, const BenchDirectory& place) {
+  JournaledEditor editor(place);
+  Program& program = *editor.program;
+  program.loadImage(editor.romDir, "image.sfc");
+  MainWindow& window = program.mainWindow;
+  window.safetyLockItem.userChoose();
+  window.recordSelector.setPosition(3);
+  require(editor.messages.shown.empty() && bytesToWrite(false, window.typeSelector.position()).size() == 14,
+          "the record does not make a save of 14 bytes");
+  const std::vector<std::uint8_t> before = testing::readFile(editor.imagePath());
+  const auto entries = [&editor] {
+    const JournalRead read = editor.journal.entriesOf(editor.imagePath());
+    require(std::holds_alternative<std::vector<StoredEntry>>(read), "the journal cannot be read");
+    return std::get<std::vector<StoredEntry>>(read).size();
+  };
+  const std::size_t journaled = entries();
+  window.saveButton.userPress();
+  require(editor.messages.shown.empty(), "the save showed a message box");
+  require(entries() == journaled + 1, "the save was not journaled");
+  for (auto _ : state) {
+    window.saveButton.userPress();
+  }
+  require(editor.messages.shown.empty(), "a timed save showed a message box");
+  require(testing::readFile(editor.imagePath()) == before, "the saves changed the image");
+}
+
+// Its floor: the journal's line of one save written and flushed, then the image opened, the
+// record's 17 bytes written in one write, flushed and the image closed.
+void journaledSaveFloor(benchmark::State& state, const BenchDirectory& place) {
+  const std::string line = *entryLine(1, saveEntry(1));
+  const std::string journalPath = place.path() + "/floor.journal";
+  const std::string imagePath = place.path() + "/floor.sfc";
+  testing::writeFile(imagePath, testing::makeImage());
+  const RecordBytes record{};
+  const int journal = ::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  require(journal >= 0, "the floor's journal cannot be made");
+  for (auto _ : state) {
+    const ssize_t logged = ::write(journal, line.data(), line.size());
+    const int loggedSynced = ::fsync(journal);
+    const int fd = ::open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
+    const ssize_t written = ::pwrite(fd, record.data(), record.size(), recordOffset(3));
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    require(logged == static_cast<ssize_t>(line.size()) && loggedSynced == 0 && written == kRecordSize && synced == 0,
+            "the floor's writes failed");
+  }
+  ::close(journal);
+  std::filesystem::remove(journalPath);
+  std::filesystem::remove(imagePath);
+}
+
+void BM_JournaledSaveTmpfs(benchmark::State& state) { journaledSaveBenchmark(state, tmpfs()); }
+BENCHMARK(BM_JournaledSaveTmpfs)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_JournaledSaveFloorTmpfs(benchmark::State& state) { journaledSaveFloor(state, tmpfs()); }
+BENCHMARK(BM_JournaledSaveFloorTmpfs)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_JournaledSaveDisk(benchmark::State& state) { journaledSaveBenchmark(state, disk()); }
+BENCHMARK(BM_JournaledSaveDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_JournaledSaveFloorDisk(benchmark::State& state) { journaledSaveFloor(state, disk()); }
+BENCHMARK(BM_JournaledSaveFloorDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A whole load of an image whose journal holds 10,000 entries, marked done: the load reads them
+// all to find a write cut off and to tell whether Undo Last Save has one to take back.
+void BM_LoadWithJournalOf10000(benchmark::State& state) {
+  static BenchDirectory place(disk().path());
+  static JournaledEditor* editor = [] {
+    auto* made = new JournaledEditor(place);
+    std::string text = journalHeaderLine();
+    JournalEntry entry = saveEntry(0);
+    entry.imagePath = made->imagePath();
+    for (int id = 1; id <= kEntries; ++id) {
+      entry.records.front().offset = recordOffset(id % kRecordCount);
+      text += *entryLine(static_cast<std::uint64_t>(id), entry);
+      text += *markLine(static_cast<std::uint64_t>(id), {JournalMark::Kind::Done, 0});
+    }
+    std::filesystem::create_directories(place.path() + "/state/quillmoor");
+    testing::writeText(place.path() + "/state/quillmoor/" + journalFileName(made->imagePath()), text);
+    return made;
+  }();
+  Program& program = *editor->program;
+  for (auto _ : state) {
+    program.loadImage(editor->romDir, "image.sfc");
+  }
+  require(editor->messages.shown.empty(), "the load showed a message box");
+  require(program.mainWindow.undoItem.enabled(), "the load found no save to take back");
+}
+BENCHMARK(BM_LoadWithJournalOf10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 constexpr bench::Ratio kRatios[] = {
+    {"journaled save of 14 bytes on tmpfs / one write + fsync of the entry, one of the record",
+     "BM_JournaledSaveTmpfs", "BM_JournaledSaveFloorTmpfs", 3},
+    {"journaled save of 14 bytes on disk / one write + fsync of the entry, one of the record", "BM_JournaledSaveDisk",
+     "BM_JournaledSaveFloorDisk", 3},
+    {"load with a journal of 10,000 entries / the reading of the journal", "BM_LoadWithJournalOf10000",
+     "BM_JournalEntriesOf10000", 0, 16'000},
     {"append on tmpfs / one write + fsync of its line", "BM_JournalAppendTmpfs", "BM_AppendFloorTmpfs", 3},
     {"append on disk / one write + fsync of its line", "BM_JournalAppendDisk", "BM_AppendFloorDisk", 3},
     {"entriesOf, 10,000 entries / one read of the file", "BM_JournalEntriesOf10000", "BM_JournalReadFloor", 0, 16'000},

@@ -21,7 +21,6 @@ void wireMainWindow(Program& program, RandomSource& random, const Guard& guard) 
   window.saveButton.onClick = guard([&program] {
     saveRecord(program.mainWindow, program.image, program.messages(),
                [&program] { return program.loader.loadReplacement(); });
-    updateUndo(program.mainWindow, program.image);
   });
   window.randomOffsetButton.onClick =
       guard([&program, &random] { randomPick(program.mainWindow, random, program.messages()); });

@@ -147,6 +147,8 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
         Record shown = *window.shownRecord();
         for (const int k : bytes) shown.setValue(k, after.value(k));
         window.setMerged(shown, *window.draft());
+        // A save journaled and done is the save that Undo Last Save takes back next.
+        if (outcome.journalId && !outcome.fault) window.undoItem.setEnabled(true);
         if (outcome.fault) {
           messages.tell("The " + recordAt(offset) + " was written to " + image.path() +
                         ", but it could not be flushed to the disk: " + outcome.fault->error.message() +

@@ -35,7 +35,8 @@ using FollowReplacedImage = std::function<std::optional<std::string>()>;
 // Writes nothing and says why when no record is shown, when a field is not valid, when the
 // image is gone, too short for the table or cannot be written; a failure part-way says whether
 // the record is as it was. After a save the window's shown record is the record as written, and
-// a save that went through to the disk is announced ("Saved the record at offset F8BB8.").
+// a save that went through to the disk is announced ("Saved the record at offset F8BB8.") and,
+// when it was journaled, enables Undo Last Save.
 void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, const FollowReplacedImage& follow);
 
 }  // namespace quillmoor

@@ -177,7 +177,12 @@ void checkForCutOffWrites(MainWindow& window, OpenImage& image, MessageBoxes& me
     }
     return bytes;
   };
-  for (const StoredEntry* entry : unfinishedEntries(*entries)) {
+  const std::vector<const StoredEntry*> unfinished = unfinishedEntries(*entries);
+  if (unfinished.empty()) {
+    window.undoItem.setEnabled(lastToTakeBack(*entries).has_value());
+    return;
+  }
+  for (const StoredEntry* entry : unfinished) {
     std::variant<EntryInFile, ImageFault> found = entryInFile(*entry, read);
     if (std::holds_alternative<ImageFault>(found)) continue;  // the load read the table: a cut since; looked at next time
     const EntryInFile& holds = std::get<EntryInFile>(found);

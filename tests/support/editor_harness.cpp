@@ -31,7 +31,7 @@ EditorHarness::EditorHarness(const std::optional<std::string>& names,
                              const std::optional<std::filesystem::path>& userNamesDirectory)
     : program(messages, fileSystem, random,
               {programDir.string(), userNamesDirectory ? std::optional(userNamesDirectory->string()) : std::nullopt},
-              &faults),
+              &faults, &journal),
       window(program.mainWindow),
       m_descriptorsAtStart(openDescriptors()) {
   if (names) writeText(namesPath(), *names);

@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "fake_clock.h"
 #include "fixtures.h"
+#include "memory_journal.h"
 #include "navigation/random_pick.h"
 #include "platform/posix_file_system.h"
 #include "screen_reader_names.h"
@@ -64,6 +65,8 @@ class EditorHarness : public EditorFiles {
   // interrupts any call. Empty: none.
   FileFaults faults;
   FakeClock clock;
+  // Where the program journals its writes: kept in memory, every call recorded.
+  MemoryJournal journal;
   Program program;
   MainWindow& window;
   std::vector<std::string> watched;  // every path the follower asked to watch, in order
