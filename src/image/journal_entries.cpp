@@ -81,7 +81,8 @@ bool takenBack(std::span<const StoredEntry> entries, std::uint64_t id) {
 bool canBeTakenBack(std::span<const StoredEntry> entries, const StoredEntry& entry) {
   const JournalWrite kind = entry.entry.kind;
   const bool aWrite = kind == JournalWrite::Save || kind == JournalWrite::Import || kind == JournalWrite::Merge;
-  return aWrite && leftItsBytes(entry) && !takenBack(entries, entry.id);
+  // An entry never marked done may have left any of its bytes: a write cut off part way.
+  return aWrite && (!entry.mark || leftItsBytes(entry)) && !takenBack(entries, entry.id);
 }
 
 std::optional<std::size_t> lastToTakeBack(std::span<const StoredEntry> entries) {

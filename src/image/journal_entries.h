@@ -27,7 +27,8 @@ std::span<const JournaledRecord> recordsWritten(const StoredEntry& entry);
 bool takenBack(std::span<const StoredEntry> entries, std::uint64_t id);
 
 // Whether the entry is a write that an undo can take back: a save, an import or a merge that
-// left its bytes (marked done, stopped part way, or cut off and kept), not taken back yet.
+// left its bytes (marked done, stopped part way, cut off and kept) or may have (never marked
+// done: cut off part way), not taken back yet.
 bool canBeTakenBack(std::span<const StoredEntry> entries, const StoredEntry& entry);
 
 // The index of the newest entry that canBeTakenBack, or nothing. The undo after it takes back
