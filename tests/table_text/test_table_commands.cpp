@@ -200,7 +200,7 @@ TEST_F(TableCommands, ADryRunPrintsWhatWouldChangeFieldByFieldAndWritesNothing) 
             "  Move #: 3 -> 77\n"
             "  Type: Person -> Item\n"
             "Record 1581 at offset FF493:\n"
-            "  Sprite #: 681 -> -1\n"
+            "  Sprite #: 681 (name683) -> -1 (name1)\n"
             "2 records would change in " +
                 quoted + "; nothing was written (--dry-run).\n");
   EXPECT_TRUE(watched.writes.empty());

@@ -1,0 +1,160 @@
+// Whole processes of the command line: the CPU time (user and system, as the kernel counts it
+// for the ended child) of `quillmoor export IMAGE`, beside `cat IMAGE`, the least a program can
+// do to give an image's bytes, both to /dev/null, started again and again in one run, the runs
+// interleaved at random; and an import of a file of 16 MiB of bad rows (every row a second row
+// for record 0), with its peak memory beside the file's size.
+//
+// quillmoor_bench_commands [--runs=N] [--program=PATH] [benchmark flags]
+//   N runs of each (50 unless told); the program defaults to quillmoor beside this one. The
+//   image and the bad file are made under TMPDIR.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixtures.h"
+#include "ratio_summary.h"
+
+extern char** environ;
+
+namespace quillmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "quillmoor_bench_commands: %s\n", what.c_str());
+  std::exit(1);
+}
+
+struct Run {
+  double cpuSeconds = 0;
+  long peakKiB = 0;
+  int status = 0;
+};
+
+// Runs the arguments (argv[0] a path) with standard output and error to /dev/null.
+Run runOnce(std::vector<std::string> arguments) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) fail("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child) fail("lost the started program");
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
+          WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+std::string g_program;
+std::string g_cat = "/bin/cat";
+fs::path g_dir;
+std::map<std::string, std::vector<long>> g_peaks;
+
+std::string image() { return (g_dir / "game.sfc").string(); }
+std::string badFile() { return (g_dir / "bad.csv").string(); }
+
+void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, int expected, const char* name) {
+  for (auto _ : state) {
+    const Run run = runOnce(arguments);
+    if (run.status != expected) {
+      fail(arguments[0] + " ended with status " + std::to_string(run.status) + ", not " + std::to_string(expected));
+    }
+    state.SetIterationTime(run.cpuSeconds);
+    g_peaks[name].push_back(run.peakKiB);
+  }
+}
+
+void BM_ExportCpu(benchmark::State& state) { timeRuns(state, {g_program, "export", image()}, 0, "export"); }
+void BM_CatCpu(benchmark::State& state) { timeRuns(state, {g_cat, image()}, 0, "cat"); }
+void BM_ImportOfBadRowsCpu(benchmark::State& state) {
+  timeRuns(state, {g_program, "import", image(), badFile()}, 1, "bad import");
+}
+
+long median(std::vector<long> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+constexpr bench::Ratio kRatios[] = {
+    {"export's CPU time / cat's, the whole process", "BM_ExportCpu", "BM_CatCpu", 2.0},
+};
+
+// The files: a full-size image, and 16 MiB of rows that all name record 0.
+void makeFiles() {
+  const char* tmp = std::getenv("TMPDIR");
+  g_dir = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / ("quillmoor_bench_commands." + std::to_string(::getpid()));
+  fs::create_directories(g_dir);
+  testing::writeFile(image(), testing::makeImage());
+  std::string bad = "Position\n";
+  while (bad.size() + 2 <= 16 * 1024 * 1024) bad += "0\n";
+  testing::writeText(badFile(), bad);
+}
+
+}  // namespace
+}  // namespace quillmoor
+
+int main(int argc, char* argv[]) {
+  using namespace quillmoor;
+  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+  g_program = (here / "quillmoor").string();
+  int runs = 50;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--runs=")) {
+      runs = std::max(1, std::atoi(argv[i] + 7));
+    } else if (argument.starts_with("--program=")) {
+      g_program = std::string(argument.substr(10));
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  makeFiles();
+  // One run of each first, so that no timed run pays for a cold file cache alone.
+  runOnce({g_program, "export", image()});
+  runOnce({g_cat, image()});
+  for (auto* benchmark : {benchmark::RegisterBenchmark("BM_ExportCpu", BM_ExportCpu),
+                          benchmark::RegisterBenchmark("BM_CatCpu", BM_CatCpu)}) {
+    benchmark->UseManualTime()->Iterations(1)->Repetitions(runs)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("BM_ImportOfBadRowsCpu", BM_ImportOfBadRowsCpu)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(std::max(1, runs / 10))
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMillisecond);
+  const int status = bench::runWithRatios(static_cast<int>(rest.size()), rest.data(), kRatios,
+                                          std::to_string(runs) + " runs of each, CPU time of the whole process");
+  const long badPeak = median(g_peaks["bad import"]);
+  const double fileMiB = static_cast<double>(fs::file_size(badFile())) / (1024.0 * 1024.0);
+  const double boundMiB = 64.0 + 4.0 * fileMiB;
+  std::printf("  %-44s %7.1f MiB (file %.1f MiB; bound 64 MiB + 4 x file = %.0f MiB) %s\n",
+              "peak memory, import of 16 MiB of bad rows", static_cast<double>(badPeak) / 1024.0, fileMiB, boundMiB,
+              static_cast<double>(badPeak) / 1024.0 <= boundMiB ? "within" : "OVER");
+  std::printf("  %-44s %7ld KiB / %-7ld KiB\n", "peak memory, export / cat (medians)", median(g_peaks["export"]),
+              median(g_peaks["cat"]));
+  fs::remove_all(g_dir);
+  return status;
+}
