@@ -73,7 +73,7 @@ std::optional<std::string> readInput(const std::string& argument, int standardIn
   const bool standard = isStandardStream(argument);
   const int fd = standard ? standardInput
                           : restarted([&] { return ::open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
-  if (fd < 0) return shown + " cannot be read: " + std::strerror(errno) + ".";
+  if (fd < 0) return shown + " cannot be read: " + std::strerror(standard ? EBADF : errno) + ".";
   bool tooLong = false;
   const bool read = readAllOf(fd, limit, text, tooLong);
   const int error = errno;
