@@ -2,7 +2,8 @@
 // for the ended child) of `quillmoor export IMAGE`, beside `cat IMAGE`, the least a program can
 // do to give an image's bytes, both to /dev/null, started again and again in one run, the runs
 // interleaved at random; and an import of a file of 16 MiB of bad rows (every row a second row
-// for record 0), with its peak memory beside the file's size.
+// for record 0), with its peak memory (the program's own, read as it ends) beside the file's
+// size.
 //
 // quillmoor_bench_commands [--runs=N] [--program=PATH] [benchmark flags]
 //   N runs of each (50 unless told); the program defaults to quillmoor beside this one. The
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,29 +43,75 @@ namespace fs = std::filesystem;
 
 struct Run {
   double cpuSeconds = 0;
-  long peakKiB = 0;
+  long peakKiB = 0;  // peak resident memory of the program itself, when asked for
   int status = 0;
 };
 
-// Runs the arguments (argv[0] a path) with standard output and error to /dev/null.
-Run runOnce(std::vector<std::string> arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); }
+
+int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// The peak resident memory of a process that is about to end (VmHWM, in KiB), or 0.
+long peakOf(pid_t process) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long peak = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atol(line + 6);
+  }
+  std::fclose(status);
+  return peak;
+}
+
+// Runs the arguments (argv[0] a path) with standard output and error to /dev/null; its CPU time
+// as the kernel counts it for the ended child. With `peak`, the program is stopped as it ends
+// (ptrace's exit event) and its own peak memory read then: the kernel's count for an ended
+// child (ru_maxrss) would include the memory of the process that started it.
+Run runOnce(std::vector<std::string> arguments, bool peak = false) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) fail("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+  if (!peak) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) fail("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+  } else {
+    child = ::fork();
+    if (child < 0) fail("cannot fork");
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+  }
+  Run run;
   int status = 0;
   rusage usage{};
-  if (::wait4(child, &status, 0, &usage) != child) fail("lost the started program");
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
-  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
-          WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+  for (;;) {
+    if (::wait4(child, &status, 0, &usage) != child) fail("lost the started program");
+    if (!WIFSTOPPED(status)) break;
+    int deliver = 0;
+    if (WSTOPSIG(status) == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+      run.peakKiB = peakOf(child);
+    } else if (WSTOPSIG(status) == SIGTRAP && run.peakKiB == 0) {
+      ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));  // after the exec
+    } else {
+      deliver = WSTOPSIG(status);
+    }
+    ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+  }
+  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  run.status = exitStatus(status);
+  return run;
 }
 
 std::string g_program;
@@ -74,9 +122,10 @@ std::map<std::string, std::vector<long>> g_peaks;
 std::string image() { return (g_dir / "game.sfc").string(); }
 std::string badFile() { return (g_dir / "bad.csv").string(); }
 
-void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, int expected, const char* name) {
+void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, int expected, const char* name,
+              bool peak = false) {
   for (auto _ : state) {
-    const Run run = runOnce(arguments);
+    const Run run = runOnce(arguments, peak);
     if (run.status != expected) {
       fail(arguments[0] + " ended with status " + std::to_string(run.status) + ", not " + std::to_string(expected));
     }
@@ -88,7 +137,7 @@ void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments
 void BM_ExportCpu(benchmark::State& state) { timeRuns(state, {g_program, "export", image()}, 0, "export"); }
 void BM_CatCpu(benchmark::State& state) { timeRuns(state, {g_cat, image()}, 0, "cat"); }
 void BM_ImportOfBadRowsCpu(benchmark::State& state) {
-  timeRuns(state, {g_program, "import", image(), badFile()}, 1, "bad import");
+  timeRuns(state, {g_program, "import", image(), badFile()}, 1, "bad import", true);
 }
 
 long median(std::vector<long> values) {
@@ -153,8 +202,9 @@ int main(int argc, char* argv[]) {
   std::printf("  %-44s %7.1f MiB (file %.1f MiB; bound 64 MiB + 4 x file = %.0f MiB) %s\n",
               "peak memory, import of 16 MiB of bad rows", static_cast<double>(badPeak) / 1024.0, fileMiB, boundMiB,
               static_cast<double>(badPeak) / 1024.0 <= boundMiB ? "within" : "OVER");
-  std::printf("  %-44s %7ld KiB / %-7ld KiB\n", "peak memory, export / cat (medians)", median(g_peaks["export"]),
-              median(g_peaks["cat"]));
+  const Run exportPeak = runOnce({g_program, "export", image()}, true);
+  const Run catPeak = runOnce({g_cat, image()}, true);
+  std::printf("  %-44s %7ld KiB / %-7ld KiB\n", "peak memory, export / cat", exportPeak.peakKiB, catPeak.peakKiB);
   fs::remove_all(g_dir);
   return status;
 }

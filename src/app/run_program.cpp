@@ -1,8 +1,10 @@
 #include "app/run_program.h"
 
-#include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -11,14 +13,12 @@
 
 namespace quillmoor {
 
-LoadedWindow loadWindowLibrary(const std::string& path) {
-  // Local: the library's symbols stay its own; now: a library that lacks one fails here, not
-  // in the middle of the editor's run.
-  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return {nullptr, ::dlerror()};
-  void* entry = ::dlsym(library, kWindowEntryName);
-  if (entry == nullptr) return {nullptr, ::dlerror()};
-  return {reinterpret_cast<WindowEntry>(entry), {}};
+int runWindowProgram(const std::string& path, char* argv[]) {
+  std::cout.flush();
+  ::execv(path.c_str(), argv);
+  std::fprintf(stderr, "quillmoor: cannot start the window: %s: %s\n", escapedName(path).c_str(),
+               std::strerror(errno));
+  return kExitNoDisplay;
 }
 
 int runProgram(int argc, char* argv[]) {
@@ -26,17 +26,12 @@ int runProgram(int argc, char* argv[]) {
   if (commandLine.request != CommandLine::Request::Start) {
     return answerCommandLine(commandLine, runningNamesFilePlaces(), std::cout, std::cerr);
   }
-  // Told as the window tells it, without loading the window's libraries for nothing.
+  // Told as the window tells it, without starting the window's program for nothing.
   if (const std::optional<std::string> reason = missingDisplay(environmentValue)) {
     std::fprintf(stderr, "quillmoor: cannot open a display: %s\n", reason->c_str());
     return kExitNoDisplay;
   }
-  const LoadedWindow window = loadWindowLibrary(runningProgramDirectory() + "/" + kWindowLibraryName);
-  if (window.entry == nullptr) {
-    std::fprintf(stderr, "quillmoor: cannot load the window: %s\n", escapedName(window.failure).c_str());
-    return kExitNoDisplay;
-  }
-  return window.entry(argc, argv);
+  return runWindowProgram(runningProgramDirectory() + "/" + kWindowProgramName, argv);
 }
 
 }  // namespace quillmoor

@@ -1,35 +1,24 @@
 // The program as main() runs it. Its commands (the help, the version, the subcommands, a
-// misuse) need no window and load no window library: the executable holds the core alone. The
-// window's part of the program, the Qt binding, is a shared library of the program's own beside
-// the executable, loaded only when a window is to open.
+// misuse) need no window and load no Qt library: the program holds the core alone. The
+// window's part of the program, the Qt binding, is a program of its own beside it, which it
+// runs in its own place (the same process, its arguments and streams) when a window is to open.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace quillmoor {
 
-// The window library's file name, in the directory that holds the running program.
-inline constexpr const char* kWindowLibraryName = "quillmoor-window.so";
-// The function that the window library exports: the editor's whole run from its command line
-// on, with the program's exit status.
-inline constexpr const char* kWindowEntryName = "quillmoorRunWindow";
-extern "C" {
-using WindowEntry = int (*)(int argc, char* argv[]);
-}
+// The window program's file name, in the directory that holds the running program.
+inline constexpr const char* kWindowProgramName = "quillmoor-window";
 
-// Answers the command line without loading the window library (answerCommandLine), or, to start
-// the editor, tells that no display can be opened (as the window does, exit status 1) or loads
-// the window library from the program's directory and runs its entry with the arguments. A
-// library that cannot be loaded is told ("quillmoor: cannot load the window: ...", status 1).
+// Answers the command line without the window (answerCommandLine), or, to start the editor,
+// tells that no display can be opened (as the window does, exit status 1) or replaces the
+// process with the window program from the program's directory (runWindowProgram).
 int runProgram(int argc, char* argv[]);
 
-// The window library's entry from `path`, loaded once and kept for the program's life, or why
-// it cannot be had (the loader's own words).
-struct LoadedWindow {
-  WindowEntry entry = nullptr;
-  std::string failure;
-};
-LoadedWindow loadWindowLibrary(const std::string& path);
+// Replaces the process with the program at `path`, given the same arguments: returns only when
+// it cannot, having told why on standard error ("quillmoor: cannot start the window: ..."), with
+// exit status 1.
+int runWindowProgram(const std::string& path, char* argv[]);
 
 }  // namespace quillmoor

@@ -61,7 +61,6 @@ bool readAllOf(int fd, std::size_t limit, std::string& text, bool& tooLong) {
     done += static_cast<std::size_t>(got);
   }
   text.resize(done);
-  text.shrink_to_fit();
   return true;
 }
 

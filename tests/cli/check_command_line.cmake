@@ -181,7 +181,7 @@ file(REMOVE "${WORK_DIR}/many.csv")
 # The commands load no Qt library: the dynamic loader lists what it loads.
 foreach(command "export;${image}" "diff;${image};${WORK_DIR}/other.sfc" "--help" "import;--help")
   execute_process(COMMAND ${no_display} LD_DEBUG=files "${PROGRAM}" ${command} OUTPUT_QUIET ERROR_VARIABLE loaded)
-  if(loaded MATCHES "libQt" OR NOT loaded MATCHES "libstdc\\+\\+")
+  if(loaded MATCHES "libQt" OR NOT loaded MATCHES "libc\\.so")
     message(FATAL_ERROR "quillmoor ${command} loads a Qt library, or the loader's list was not seen:\n${loaded}")
   endif()
 endforeach()
