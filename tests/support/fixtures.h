@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/table_geometry.h"
@@ -91,6 +92,23 @@ void readImageInto(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 // The file descriptors that the process holds open, in increasing order.
 std::vector<int> openDescriptors();
+
+// A pipe whose write end a thread of its own fills with the text and then closes: standard
+// input as a command meets it from another program. A write past a reader that stopped fails
+// (the thread holds SIGPIPE) and ends the filling.
+class FilledPipe {
+ public:
+  explicit FilledPipe(std::string text);
+  ~FilledPipe();
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+  int readEnd() const { return m_ends[0]; }
+
+ private:
+  std::string m_text;
+  int m_ends[2] = {-1, -1};
+  std::thread m_writer;
+};
 
 // "name<n>\n" for n = 1..lines.
 std::string namesText(int lines, const std::string& ending = "\n");

@@ -2,8 +2,6 @@
 // up to a limit, every failure told with the input's name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,39 +17,6 @@ namespace quillmoor::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A pipe whose write end a thread fills with `text` and then closes.
-class FilledPipe {
- public:
-  explicit FilledPipe(std::string text) : m_text(std::move(text)) {
-    if (::pipe(m_ends) != 0) throw std::runtime_error("no pipe");
-    m_writer = std::thread([this] {
-      // A write past a reader that stopped fails with EPIPE instead of ending the tests; the
-      // signal, held for this thread alone, goes with it.
-      sigset_t pipeSignal;
-      sigemptyset(&pipeSignal);
-      sigaddset(&pipeSignal, SIGPIPE);
-      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-      std::size_t done = 0;
-      while (done < m_text.size()) {
-        const ssize_t wrote = ::write(m_ends[1], m_text.data() + done, m_text.size() - done);
-        if (wrote <= 0) break;  // the reader stopped reading
-        done += static_cast<std::size_t>(wrote);
-      }
-      ::close(m_ends[1]);
-    });
-  }
-  ~FilledPipe() {
-    ::close(m_ends[0]);  // before the join: a writer past a reader that stopped gets EPIPE
-    m_writer.join();
-  }
-  int readEnd() const { return m_ends[0]; }
-
- private:
-  std::string m_text;
-  int m_ends[2] = {-1, -1};
-  std::thread m_writer;
-};
 
 TEST(InputFile, ReadsAFileAPipeOrStandardInputWhole) {
   TempDir dir;

@@ -58,23 +58,10 @@ class TableCommands : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
-  // Runs the command with `text` on its standard input, through a pipe that a thread fills.
+  // Runs the command with `text` on its standard input, through a pipe.
   Outcome runWithInput(const TableCommand& command, const std::string& text) {
-    int ends[2];
-    if (::pipe(ends) != 0) throw std::runtime_error("no pipe");
-    std::thread writer([&] {
-      std::size_t done = 0;
-      while (done < text.size()) {
-        const ssize_t wrote = ::write(ends[1], text.data() + done, text.size() - done);
-        if (wrote <= 0) break;
-        done += static_cast<std::size_t>(wrote);
-      }
-      ::close(ends[1]);
-    });
-    const Outcome outcome = run(command, ends[0]);
-    writer.join();
-    ::close(ends[0]);
-    return outcome;
+    const FilledPipe input(text);
+    return run(command, input.readEnd());
   }
 
   static TableCommand exportOf(const fs::path& path, std::optional<std::string> output = std::nullopt) {
