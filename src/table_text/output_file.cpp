@@ -62,11 +62,4 @@ std::optional<std::string> OutputFile::close() {
   return std::nullopt;
 }
 
-std::optional<std::string> writeOutputFile(const std::string& path, std::string_view text, const FileIdentity& image) {
-  OutputFile file;
-  if (std::optional<std::string> failure = file.open(path, image)) return failure;
-  if (std::optional<std::string> failure = file.write(text)) return failure;
-  return file.close();
-}
-
 }  // namespace quillmoor

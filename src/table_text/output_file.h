@@ -33,8 +33,4 @@ class OutputFile {
   int m_fd = -1;
 };
 
-// Makes `text` the whole content of the file at path, as OutputFile opens and writes it.
-// Returns nothing when all of the text was written, or the message that says why not.
-std::optional<std::string> writeOutputFile(const std::string& path, std::string_view text, const FileIdentity& image);
-
 }  // namespace quillmoor

@@ -111,13 +111,17 @@ int runExport(const TableCommand& command, const std::string& namesPath, int sta
     }
     return 0;
   }
-  // A write that fails leaves `out` failed, with errno's reason, which the flush then tells.
-  errno = 0;
-  writeTableAsCsv(table->bytes, spriteNames, [&](std::string_view piece) {
+  int writeError = 0;  // errno when a piece could not be written
+  const bool whole = writeTableAsCsv(table->bytes, spriteNames, [&](std::string_view piece) {
+    errno = 0;
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    out.flush();
+    writeError = errno;
     return static_cast<bool>(out);
   });
-  return printed("", out, err) ? 0 : kExitTableTrouble;
+  if (whole) return 0;
+  tell(err, writeError != 0 ? std::string("write error: ") + std::strerror(writeError) : std::string("write error"));
+  return kExitTableTrouble;
 }
 
 // What the import tells of its writes: how many records changed, or why none did, or exactly

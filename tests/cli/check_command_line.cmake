@@ -80,6 +80,10 @@ endif()
 set(header "Position,Offset,Sprite Name,Sprite #,\"Text Pointer, byte \\+12\",[^\n]*,Bytes\n")
 run("export to standard output" 0 "${header}0,F8B96,.*\n1581,FF493,[^\n]*\n" "" ${no_display} "${PROGRAM}" export "${image}")
 run("export to a file" 0 "" "" ${no_display} "${PROGRAM}" export -o "${WORK_DIR}/table.csv" "${image}")
+if(EXISTS /dev/full)
+  run("export to a full disk" 1 "" "quillmoor: write error: No space left on device\n"
+      ${no_display} sh -c "exec \"$0\" export \"$1\" > /dev/full" "${PROGRAM}" "${image}")
+endif()
 # A names file of the user's, with names of 300 characters, is read instead of the shipped one.
 file(MAKE_DIRECTORY "${config}/quillmoor")
 string(REPEAT "n" 296 long)
