@@ -1,9 +1,9 @@
 // Whole processes of the command line: the CPU time (user and system, as the kernel counts it
 // for the ended child) of `quillmoor export IMAGE`, beside `cat IMAGE`, the least a program can
 // do to give an image's bytes, both to /dev/null, started again and again in one run, the runs
-// interleaved at random; and an import of a file of 16 MiB of bad rows (every row a second row
-// for record 0), with its peak memory (the program's own, read as it ends) beside the file's
-// size.
+// interleaved at random; and imports of files of 16 MiB, one of bad rows (every row a second
+// row for record 0) and one of a single cell, with their peak memory (the program's own, read
+// as it ends) beside the file's size.
 //
 // quillmoor_bench_commands [--runs=N] [--program=PATH] [benchmark flags]
 //   N runs of each (50 unless told); the program defaults to quillmoor beside this one. The
@@ -121,6 +121,7 @@ std::map<std::string, std::vector<long>> g_peaks;
 
 std::string image() { return (g_dir / "game.sfc").string(); }
 std::string badFile() { return (g_dir / "bad.csv").string(); }
+std::string hugeCellFile() { return (g_dir / "huge_cell.csv").string(); }
 
 void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, int expected, const char* name,
               bool peak = false) {
@@ -139,6 +140,9 @@ void BM_CatCpu(benchmark::State& state) { timeRuns(state, {g_cat, image()}, 0, "
 void BM_ImportOfBadRowsCpu(benchmark::State& state) {
   timeRuns(state, {g_program, "import", image(), badFile()}, 1, "bad import", true);
 }
+void BM_ImportOfAHugeCellCpu(benchmark::State& state) {
+  timeRuns(state, {g_program, "import", image(), hugeCellFile()}, 1, "huge cell", true);
+}
 
 long median(std::vector<long> values) {
   std::sort(values.begin(), values.end());
@@ -149,15 +153,20 @@ constexpr bench::Ratio kRatios[] = {
     {"export's CPU time / cat's, the whole process", "BM_ExportCpu", "BM_CatCpu", 2.0},
 };
 
-// The files: a full-size image, and 16 MiB of rows that all name record 0.
+// The files: a full-size image, 16 MiB of rows that all name record 0, and 16 MiB of one cell.
 void makeFiles() {
   const char* tmp = std::getenv("TMPDIR");
   g_dir = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / ("quillmoor_bench_commands." + std::to_string(::getpid()));
   fs::create_directories(g_dir);
   testing::writeFile(image(), testing::makeImage());
+  constexpr std::size_t kSize = 16 * 1024 * 1024;
   std::string bad = "Position\n";
-  while (bad.size() + 2 <= 16 * 1024 * 1024) bad += "0\n";
+  while (bad.size() + 2 <= kSize) bad += "0\n";
   testing::writeText(badFile(), bad);
+  // One row whose move is a quoted cell of control characters that fills the file.
+  bad = "Position,Move #\n0,\"";
+  bad.resize(kSize - 2, '\x01');
+  testing::writeText(hugeCellFile(), bad + "\"\n");
 }
 
 }  // namespace
@@ -188,20 +197,21 @@ int main(int argc, char* argv[]) {
     benchmark->UseManualTime()->Iterations(1)->Repetitions(runs)->ReportAggregatesOnly(true)->Unit(
         benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("BM_ImportOfBadRowsCpu", BM_ImportOfBadRowsCpu)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Repetitions(std::max(1, runs / 10))
-      ->ReportAggregatesOnly(true)
-      ->Unit(benchmark::kMillisecond);
+  for (auto* benchmark : {benchmark::RegisterBenchmark("BM_ImportOfBadRowsCpu", BM_ImportOfBadRowsCpu),
+                          benchmark::RegisterBenchmark("BM_ImportOfAHugeCellCpu", BM_ImportOfAHugeCellCpu)}) {
+    benchmark->UseManualTime()->Iterations(1)->Repetitions(std::max(1, runs / 10))->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMillisecond);
+  }
   const int status = bench::runWithRatios(static_cast<int>(rest.size()), rest.data(), kRatios,
                                           std::to_string(runs) + " runs of each, CPU time of the whole process");
-  const long badPeak = median(g_peaks["bad import"]);
   const double fileMiB = static_cast<double>(fs::file_size(badFile())) / (1024.0 * 1024.0);
   const double boundMiB = 64.0 + 4.0 * fileMiB;
-  std::printf("  %-44s %7.1f MiB (file %.1f MiB; bound 64 MiB + 4 x file = %.0f MiB) %s\n",
-              "peak memory, import of 16 MiB of bad rows", static_cast<double>(badPeak) / 1024.0, fileMiB, boundMiB,
-              static_cast<double>(badPeak) / 1024.0 <= boundMiB ? "within" : "OVER");
+  for (const auto& [name, what] : {std::pair{"bad import", "peak memory, import of 16 MiB of bad rows"},
+                                   std::pair{"huge cell", "peak memory, import of a 16 MiB cell"}}) {
+    const double peakMiB = static_cast<double>(median(g_peaks[name])) / 1024.0;
+    std::printf("  %-44s %7.1f MiB (file %.1f MiB; bound 64 MiB + 4 x file = %.0f MiB) %s\n", what, peakMiB, fileMiB,
+                boundMiB, peakMiB <= boundMiB ? "within" : "OVER");
+  }
   const Run exportPeak = runOnce({g_program, "export", image()}, true);
   const Run catPeak = runOnce({g_cat, image()}, true);
   std::printf("  %-44s %7ld KiB / %-7ld KiB\n", "peak memory, export / cat", exportPeak.peakKiB, catPeak.peakKiB);

@@ -128,7 +128,7 @@ class Planner {
       const Column* column = columnNamed(row.cell(i));
       m_header->push_back(column);
       if (column == nullptr) {
-        error(row, i, "no column is named " + quotedName(row.cell(i)));
+        error(row, i, "no column is named " + quotedExcerpt(row.cell(i)));
         continue;
       }
       const auto first = std::find(m_header->begin(), m_header->end() - 1, column);
@@ -163,7 +163,7 @@ class Planner {
     if (!record) {
       error(row, p, [&] {
         return "Position takes decimal digits, a number from 0 to " + std::to_string(kRecordCount - 1) + ", not " +
-               quotedName(row.cell(p));
+               quotedExcerpt(row.cell(p));
       });
       return std::nullopt;
     }
@@ -211,7 +211,7 @@ class Planner {
         case Column::Holds::Offset:
           if (record && text != offsetText(*record)) {
             error(row, i,
-                  "Offset " + quotedName(text) + " is not the offset of record " + std::to_string(*record) + ", " +
+                  "Offset " + quotedExcerpt(text) + " is not the offset of record " + std::to_string(*record) + ", " +
                       offsetText(*record));
           }
           break;
@@ -229,7 +229,7 @@ class Planner {
           const std::optional<int> value = fieldValue(*column, text, ownCode);
           if (!value) {
             error(row, i, [&] {
-              return column->name + " takes " + whatFieldTakes(*column, ownCode) + ", not " + quotedName(text);
+              return column->name + " takes " + whatFieldTakes(*column, ownCode) + ", not " + quotedExcerpt(text);
             });
           } else {
             draft.setValue(column->k, *value);
@@ -246,7 +246,7 @@ class Planner {
           const std::uint8_t held = asRead[static_cast<std::size_t>(column->k - 1)];
           if (!byte) {
             error(row, i,
-                  [&] { return column->name + " takes one or two hex digits (0 to FF), not " + quotedName(text); });
+                  [&] { return column->name + " takes one or two hex digits (0 to FF), not " + quotedExcerpt(text); });
           } else if (record && *byte != held) {
             error(row, i, [&] {
               return column->name + " is never written: the image holds " + hexText2(held) + " there, not " +
@@ -259,13 +259,13 @@ class Planner {
           const std::optional<RecordBytes> bytes = recordBytesOf(text);
           if (!bytes && looksLikeSpreadsheetNumber(text)) {
             error(row, i, [&] {
-              return "Bytes takes the record's 17 bytes as hex pairs, not " + quotedName(text) +
+              return "Bytes takes the record's 17 bytes as hex pairs, not " + quotedExcerpt(text) +
                      ", a number that a spreadsheet made of them: open the file with its columns as text, or empty "
                      "the Bytes cells to import without the check that each record is as its row was made from";
             });
           } else if (!bytes) {
             error(row, i, [&] {
-              return "Bytes takes the record's 17 bytes as hex pairs (\"01 00 FF ...\"), not " + quotedName(text);
+              return "Bytes takes the record's 17 bytes as hex pairs (\"01 00 FF ...\"), not " + quotedExcerpt(text);
             });
           } else if (record && *bytes != asRead) {
             error(row, i, [&] {
@@ -316,8 +316,8 @@ class Planner {
       const std::string* ofGiven = spriteName(names, given);
       if (ofGiven != nullptr && *ofGiven == name) return;
       error(row, cell, [&] {
-        return "Sprite Name " + quotedName(name) + " is not the name of Sprite # " + std::to_string(given) + ", " +
-               quotedName(ofGiven != nullptr ? *ofGiven : std::string()) +
+        return "Sprite Name " + quotedExcerpt(name) + " is not the name of Sprite # " + std::to_string(given) + ", " +
+               quotedExcerpt(ofGiven != nullptr ? *ofGiven : std::string()) +
                ": make the one agree with the other, or empty one of them";
       });
       return;
@@ -331,8 +331,8 @@ class Planner {
       return;
     }
     error(row, cell, [&] {
-      if (named.empty()) return "no sprite is named " + quotedName(name) + " in the sprite-name file";
-      return std::to_string(named.size()) + " sprites are named " + quotedName(name) + " (Sprite # " +
+      if (named.empty()) return "no sprite is named " + quotedExcerpt(name) + " in the sprite-name file";
+      return std::to_string(named.size()) + " sprites are named " + quotedExcerpt(name) + " (Sprite # " +
              listedNumbers(named) + "): give the Sprite # instead";
     });
   }

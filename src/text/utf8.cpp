@@ -170,6 +170,12 @@ std::string escapedName(std::string_view name) {
 
 std::string quotedName(std::string_view name) { return "'" + escapedName(name) + "'"; }
 
+std::string quotedExcerpt(std::string_view text, std::size_t most) {
+  const std::size_t cut = characterIndex(text, most);
+  if (cut >= text.size()) return quotedName(text);
+  return quotedName(text.substr(0, cut)) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";  // U+2026
+}
+
 void appendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));

@@ -35,6 +35,12 @@ std::string escapedName(std::string_view name);
 // file name or an argument, so that no byte of it can break the line or steer the terminal.
 std::string quotedName(std::string_view name);
 
+// A text that may be of any length, as a message quotes it: quotedName of the whole text when it
+// has at most `most` characters, otherwise of its first `most` characters, followed by "…" and
+// how many bytes the whole has ("'aaaa'… (16777213 bytes)"), so that one long cell cannot make a
+// message of megabytes.
+std::string quotedExcerpt(std::string_view text, std::size_t most = 64);
+
 // Appends the code point (at most U+10FFFF) in UTF-8.
 void appendUtf8(std::string& out, std::uint32_t code);
 

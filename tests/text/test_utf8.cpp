@@ -107,5 +107,15 @@ TEST(EscapedName, EveryNameReadsBackFromItsShownText) {
   }
 }
 
+TEST(QuotedExcerpt, QuotesAShortTextWholeAndALongOneByItsStart) {
+  EXPECT_EQ(quotedExcerpt("12\xE2\x80\x8B" "3"), "'12\\u{200B}3'");
+  EXPECT_EQ(quotedExcerpt(std::string(64, 'a')), "'" + std::string(64, 'a') + "'") << "64 characters, whole";
+  EXPECT_EQ(quotedExcerpt(std::string(65, 'a')), "'" + std::string(64, 'a') + "'\xE2\x80\xA6 (65 bytes)");
+  EXPECT_EQ(quotedExcerpt("\xC3\xA4\xC3\xA4\xC3\xA4", 2), "'\xC3\xA4\xC3\xA4'\xE2\x80\xA6 (6 bytes)")
+      << "cut between characters, never inside one";
+  EXPECT_EQ(quotedExcerpt(std::string(1 << 20, '\x01')).size(), 2 + 64 * 4 + std::string("\xE2\x80\xA6 (1048576 bytes)").size())
+      << "a long cell of control characters makes a short message";
+}
+
 }  // namespace
 }  // namespace quillmoor::testing
