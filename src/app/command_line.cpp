@@ -247,9 +247,17 @@ std::string helpText(const SubcommandSpec& subcommand) {
   std::string text = usageLine(subcommand) + "\n" + paragraphs(subcommand.description) + "\nOptions:\n" +
                      optionLines(subcommand.options);
   if (!subcommand.afterOptions.empty()) text += "\n" + paragraphs(subcommand.afterOptions);
-  return text + "\n" +
-         paragraphs("None of this needs a display. An argument '--' ends the options: what follows is an operand, "
-                    "even if it starts with '-'.");
+  std::string rest =
+      "None of this needs a display. An argument '--' ends the options: what follows is an operand, even if it "
+      "starts with '-'.";
+  for (const OptionSpec& option : subcommand.options) {
+    if (option.valueName.empty()) continue;
+    const std::string given = option.shortName.empty() ? option.name + " " : option.shortName;
+    rest += " An option's value is the next argument, or joined to it: " + given + option.valueName + ", " +
+            option.name + "=" + option.valueName + ".";
+    break;
+  }
+  return text + "\n" + paragraphs(rest);
 }
 
 // What the help says of the names files.
