@@ -1,6 +1,6 @@
 // The files the commands read that are not opened as images are: a CSV to import, or an image
-// given as "-". An argument "-" stands for standard input, as with csvkit, Miller and git; a file
-// named "-" is given as "./-".
+// given as "-". An argument "-" stands for standard input, as other tools of the command line
+// take it; a file named "-" is given as "./-".
 #pragma once
 
 #include <cstddef>
