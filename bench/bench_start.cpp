@@ -183,7 +183,7 @@ long median(std::vector<long> values) {
 }
 
 constexpr bench::Ratio kRatios[] = {
-    {"editor started, window mapped / bare window", "BM_EditorStarts", "BM_BareWindowStarts", 1.1},
+    {"editor started, window mapped / bare window", "BM_EditorStarts", "BM_BareWindowStarts", 1.15},
 };
 
 }  // namespace

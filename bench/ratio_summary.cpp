@@ -56,6 +56,13 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
+// An aim with its two decimals, the second left out when it is a zero: "1.15", "1.1", "5.0".
+std::string aimText(double aim) {
+  std::string text = fixed(aim, 2);
+  if (text.back() == '0') text.pop_back();
+  return text;
+}
+
 std::string shortTime(double nanoseconds) {
   char text[32];
   if (nanoseconds >= 1e6) {
@@ -102,7 +109,7 @@ int runWithRatios(int argc, char** argv, std::span<const Ratio> ratios, const st
     if (measured == nullptr || against == nullptr || *against <= 0) continue;
     const double value = *measured / *against;
     std::string aims;
-    if (ratio.aim > 0) aims += std::string(value <= ratio.aim ? "within " : "OVER ") + fixed(ratio.aim, 1);
+    if (ratio.aim > 0) aims += std::string(value <= ratio.aim ? "within " : "OVER ") + aimText(ratio.aim);
     if (ratio.aimMicroseconds > 0) {
       if (!aims.empty()) aims += ", ";
       aims += std::string(*measured <= ratio.aimMicroseconds * 1e3 ? "under " : "NOT under ") +

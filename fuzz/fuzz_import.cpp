@@ -1,6 +1,7 @@
-// Any bytes as an import's CSV, against a full table, with the lock on and off: never a crash;
-// every error has its line and column from 1, in the file's order, and is one line; a plan with
-// an error writes nothing; a plan without one changes, in each record once and in table order,
+// Any bytes as an import's CSV, against a full table, with the lock on and off, the sprites
+// named by a names list with names shared by several sprites: never a crash; every error has its
+// line and column from 1, in the file's order, and is one line; no more than kKeptErrors are
+// kept, and they are counted; a plan with an error writes nothing; a plan without one changes, in each record once and in table order,
 // exactly the bytes it lists, never a byte that the save never writes, and under the lock only
 // bytes that a save under the lock writes.
 #include <algorithm>
@@ -18,9 +19,17 @@ using fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<std::uint8_t> table = testing::tableOf(testing::makeImage());
+  static const ImportNames names = [] {
+    SpriteNameList list(kSpriteNameLines + 1);
+    for (std::size_t line = 1; line < list.size(); ++line) list[line] = "n" + std::to_string(line % 300);
+    return list;
+  }();
   const std::string_view csv(reinterpret_cast<const char*>(data), size);
   for (const bool unlocked : {false, true}) {
-    const ImportPlan plan = planImport(table, csv, unlocked);
+    const ImportPlan plan = planImport(table, csv, unlocked, names);
+    require(plan.errors.size() <= kKeptErrors && plan.errors.size() <= plan.errorCount &&
+                (plan.errors.size() == kKeptErrors || plan.errors.size() == plan.errorCount),
+            "the first errors are kept, all are counted");
     for (std::size_t i = 0; i < plan.errors.size(); ++i) {
       const CellError& error = plan.errors[i];
       require(error.line >= 1 && error.column >= 1, "an error's line and column count from 1");
@@ -31,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "errors come in the file's order");
       }
     }
-    if (!plan.errors.empty()) require(plan.writes.empty(), "a plan with an error writes nothing");
+    if (plan.errorCount > 0) require(plan.writes.empty(), "a plan with an error writes nothing");
     int previous = -1;
     for (const RecordWrite& write : plan.writes) {
       require(write.record > previous && write.record < kRecordCount, "each record once, in table order");

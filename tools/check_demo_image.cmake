@@ -1,6 +1,7 @@
-# The demo-image tool as a user meets it: run with TOOL on bad arguments, then twice on a path
-# in WORK_DIR, and the file it wrote read back: its size, its bytes the same both times, and a
-# table that holds every type, direction and sprite number the editor must be tried with.
+# The demo-image tool as a user meets it: run with TOOL on bad arguments and options and with
+# --help, then twice on a path in WORK_DIR, and the file it wrote read back: its size, its bytes
+# the same both times, and a table that holds every type, direction and sprite number the
+# editor must be tried with.
 cmake_minimum_required(VERSION 3.25)
 set(work "${WORK_DIR}")
 file(REMOVE_RECURSE "${work}")
@@ -18,6 +19,31 @@ endfunction()
 
 expect_failure("no argument")
 expect_failure("two arguments" "${work}/a.sfc" "${work}/b.sfc")
+
+# --help answers and writes nothing; an unknown option is refused and writes nothing; after --,
+# a path that starts with '-' is a path.
+execute_process(COMMAND "${TOOL}" --help WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^Usage: quillmoor_make_demo_image \\[--\\] OUTPUT_PATH\n.*--help" OR
+   NOT err STREQUAL "")
+  message(FATAL_ERROR "--help: status ${rc}\n${out}${err}")
+endif()
+foreach(option --bogus -x --output=a.sfc)
+  execute_process(COMMAND "${TOOL}" ${option} WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "^quillmoor_make_demo_image: unknown option '${option}'\nUsage: ")
+    message(FATAL_ERROR "${option}: status ${rc}\n${out}${err}")
+  endif()
+endforeach()
+file(GLOB written LIST_DIRECTORIES true "${work}/*")
+if(written)
+  message(FATAL_ERROR "the options wrote ${written}")
+endif()
+execute_process(COMMAND "${TOOL}" -- -dash.sfc WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${work}/-dash.sfc")
+  message(FATAL_ERROR "-- -dash.sfc: status ${rc}, and no -dash.sfc written")
+endif()
+file(REMOVE "${work}/-dash.sfc")
 expect_failure("missing directory" "${work}/no/such/dir/demo.sfc")
 expect_failure("output is a directory" "${work}")
 

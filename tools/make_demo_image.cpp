@@ -1,4 +1,4 @@
-// quillmoor_make_demo_image OUTPUT_PATH
+// quillmoor_make_demo_image [--] OUTPUT_PATH   (--help: its usage)
 //
 // Writes a synthetic cartridge-sized image (2 MiB) that Quillmoor can open: deterministic filler
 // everywhere outside the entity table and a varied table inside it. Every type code 0..3 appears
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "image/record_layout.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -137,16 +138,48 @@ int fail(const std::string& message) {
   return 1;
 }
 
+constexpr const char* kUsage = "Usage: quillmoor_make_demo_image [--] OUTPUT_PATH\n";
+
+int misuse(const std::string& problem) {
+  std::cerr << "quillmoor_make_demo_image: " << problem << "\n"
+            << kUsage << "Try 'quillmoor_make_demo_image --help' for more information.\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::cerr << "usage: quillmoor_make_demo_image OUTPUT_PATH\n"
-                 "Writes a synthetic 2 MiB image with a varied entity table to OUTPUT_PATH\n"
-                 "(created or replaced).\n";
-    return 2;
+  // The arguments: --help, or the one output path; "--" before a path that starts with '-'.
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
+      std::cout << kUsage
+                << "Write a synthetic 2 MiB cartridge image with a varied entity table to\n"
+                   "OUTPUT_PATH (created, or replaced whole by a file written beside it and\n"
+                   "renamed over it), for trying Quillmoor.\n"
+                   "\n"
+                   "Options:\n"
+                   "  -h, --help  print this help and exit\n"
+                   "  --          end of the options: what follows is the path, even if it\n"
+                   "              starts with '-'\n"
+                   "\n"
+                   "Exit status: 0 when written, 1 when it could not be, 2 for a wrong command line.\n"
+                << std::flush;
+      return std::cout ? 0 : 1;
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      return misuse("unknown option " + quotedName(argument));
+    } else {
+      operands.push_back(argument);
+    }
   }
-  const fs::path output = argv[1];
+  if (operands.empty()) return misuse("missing OUTPUT_PATH");
+  if (operands.size() > 1) return misuse("unexpected argument " + quotedName(operands[1]));
+  if (operands[0].empty()) return misuse("the OUTPUT_PATH argument is empty");
+  const fs::path output = operands[0];
   std::error_code error;
   if (fs::is_directory(output, error)) return fail(output.string() + " is a directory");
 

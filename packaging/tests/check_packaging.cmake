@@ -6,14 +6,16 @@
 #             the image type is provided as a media type
 #   manpage   man, run as lintian runs it, warns about nothing in the manual page
 #   install   cmake --install BUILD_DIR into WORK_DIR/prefix gives the layout, and the program
-#             started there through its link finds the outside.txt installed beside it; the
-#             prefix's desktop database (update-desktop-database) lists the entry for the image
-#             type, and `gio open x.sfc` with that prefix's data starts the entry's command
-#             with the image
+#             started there through its link finds the outside.txt installed beside it, needs
+#             no Qt library for its commands and opens its window through the window program
+#             installed beside it; the prefix's desktop database (update-desktop-database)
+#             lists the entry for the image type, and `gio open x.sfc` with that prefix's data
+#             starts the entry's command with the image
 #   package   cpack makes the .deb in PACKAGE_DIR (the package step's WORK_DIR)
 #   lintian   lintian finds no error in that .deb
 #   unpacked  the .deb unpacked with dpkg-deb -x has the same layout under usr/ and its
-#             program starts through the link, finding the unpacked outside.txt; the package
+#             program starts through the link, finding the unpacked outside.txt and window
+#             program; the package
 #             depends on Qt's window-system plugins and recommends the Wayland one
 cmake_minimum_required(VERSION 3.25)
 
@@ -48,6 +50,7 @@ function(check_tree root)
     bin/quillmoor
     lib/quillmoor/outside.txt
     lib/quillmoor/quillmoor
+    lib/quillmoor/quillmoor-window
     share/applications/${APP_ID}.desktop
     share/doc/quillmoor/changelog.gz
     share/doc/quillmoor/copyright)
@@ -80,9 +83,19 @@ function(check_tree root)
   if(NOT installed_names STREQUAL shipped_names)
     message(FATAL_ERROR "${root}/lib/quillmoor/outside.txt is not data/outside.txt")
   endif()
-  run(COMMAND readelf -d "${root}/lib/quillmoor/quillmoor" OUT dynamic)
-  if(dynamic MATCHES "R(UN)?PATH")
-    message(FATAL_ERROR "the installed program has a library search path of its own:\n${dynamic}")
+  foreach(file quillmoor quillmoor-window)
+    run(COMMAND readelf -d "${root}/lib/quillmoor/${file}" OUT dynamic)
+    if(dynamic MATCHES "R(UN)?PATH")
+      message(FATAL_ERROR "the installed ${file} has a library search path of its own:\n${dynamic}")
+    endif()
+    set(dynamic_${file} "${dynamic}")
+  endforeach()
+  # The program's commands load no Qt library: the program needs none; the window program does.
+  if(dynamic_quillmoor MATCHES "libQt")
+    message(FATAL_ERROR "the installed program needs a Qt library:\n${dynamic_quillmoor}")
+  endif()
+  if(NOT dynamic_quillmoor-window MATCHES "libQt6Widgets")
+    message(FATAL_ERROR "the installed window program does not need Qt Widgets:\n${dynamic_quillmoor-window}")
   endif()
 
   # Through the link, by its path and from PATH, with no display: the version, and the help,
@@ -104,6 +117,14 @@ function(check_tree root)
   expect_contains("${link} --help" "${help}" "\n  ${program_dir}/outside.txt\n      the names that come with the program\n")
   if(NOT EXISTS "${program_dir}/outside.txt")
     message(FATAL_ERROR "the program looks for ${program_dir}/outside.txt, which is not there")
+  endif()
+
+  # The window opens through the link: the program runs the window program beside it, which,
+  # its window up, ends as SIGTERM ends it (128 + 15) once timeout sends it.
+  run(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=/nonexistent/config
+              timeout --preserve-status 3 "${link}" STATUS window_status ERR window_err)
+  if(NOT window_status EQUAL 143)
+    message(FATAL_ERROR "${link} with a window ended with status ${window_status}, not 143 (SIGTERM):\n${window_err}")
   endif()
 endfunction()
 

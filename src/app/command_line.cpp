@@ -1,11 +1,11 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "app/program.h"
 #include "loading/names_file.h"
-#include "table_text/table_columns.h"
 #include "text/utf8.h"
 #include "window_model/file_patterns.h"
 #include "window_model/file_system.h"
@@ -18,16 +18,18 @@ namespace quillmoor {
 
 namespace {
 
-CommandLine misuse(std::string problem) {
+CommandLine misuse(std::string problem, const SubcommandSpec* subcommand = nullptr) {
   CommandLine commandLine;
   commandLine.request = CommandLine::Request::Misuse;
   commandLine.problem = std::move(problem);
+  commandLine.subcommand = subcommand;
   return commandLine;
 }
 
-CommandLine request(CommandLine::Request kind) {
+CommandLine request(CommandLine::Request kind, const SubcommandSpec* subcommand = nullptr) {
   CommandLine commandLine;
   commandLine.request = kind;
+  commandLine.subcommand = subcommand;
   return commandLine;
 }
 
@@ -43,94 +45,86 @@ int answer(const std::string& text, std::ostream& out, std::ostream& err) {
   return kExitWriteError;
 }
 
-// The subcommands: their names, their operands' names, their usage.
-struct Subcommand {
-  TableCommand::Kind kind;
-  const char* name;
-  std::vector<const char*> operands;
-  const char* usage;
-};
-const std::vector<Subcommand>& subcommands() {
-  static const std::vector<Subcommand> all = {
-      {TableCommand::Kind::Export, "export", {"IMAGE"}, "export IMAGE [-o FILE]"},
-      {TableCommand::Kind::Import, "import", {"IMAGE", "FILE"}, "import IMAGE FILE [--dry-run] [--unlocked]"},
-      {TableCommand::Kind::Diff, "diff", {"A", "B"}, "diff A B"},
-  };
-  return all;
-}
-const Subcommand& subcommandOf(TableCommand::Kind kind) {
-  for (const Subcommand& subcommand : subcommands()) {
-    if (subcommand.kind == kind) return subcommand;
+// The option of the row that the argument names: "--output", "--output=x", "-o", "-ox".
+const OptionSpec* optionNamed(const SubcommandSpec& subcommand, std::string_view argument) {
+  for (const OptionSpec& option : subcommand.options) {
+    if (argument == option.name) return &option;
+    if (argument.starts_with(option.name + "=")) return &option;
+    if (!option.shortName.empty() && argument.starts_with(option.shortName) &&
+        (argument.size() == option.shortName.size() || !option.valueName.empty())) {
+      return &option;
+    }
   }
-  return subcommands().front();
-}
-std::optional<TableCommand::Kind> subcommandNamed(std::string_view name) {
-  for (const Subcommand& subcommand : subcommands()) {
-    if (subcommand.name == name) return subcommand.kind;
-  }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
-CommandLine parseTableCommand(TableCommand::Kind kind, std::span<const std::string> arguments) {
-  const Subcommand& subcommand = subcommandOf(kind);
+CommandLine parseSubcommand(const SubcommandSpec& subcommand, std::span<const std::string> arguments) {
   const auto misused = [&subcommand](const std::string& problem) {
-    CommandLine commandLine = misuse(subcommand.name + std::string(": ") + problem);
-    commandLine.usage = tableUsageLine(subcommand.kind);
-    return commandLine;
+    return misuse(subcommand.name + ": " + problem, &subcommand);
   };
-  CommandLine commandLine = request(CommandLine::Request::Table);
-  TableCommand& table = commandLine.table;
-  table.kind = kind;
-  std::vector<std::string> operands;
+  CommandLine commandLine = request(CommandLine::Request::Subcommand, &subcommand);
+  Invocation& invocation = commandLine.invocation;
+  const std::vector<OperandSpec>& operands = subcommand.operands;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() <= 1 || argument[0] != '-') {
+      const std::size_t at = invocation.operands.size();
       if (argument.empty()) {
-        return misused(operands.size() < subcommand.operands.size()
-                           ? "the " + std::string(subcommand.operands[operands.size()]) + " argument is empty"
-                           : "unexpected argument ''");
+        return misused(at < operands.size() ? "the " + operands[at].name + " argument is empty"
+                                            : "unexpected argument ''");
       }
-      operands.push_back(argument);
+      if (at < operands.size() && argument == "-" && !operands[at].standardInput) {
+        return misused(operands[at].name + " cannot be standard input ('-'); a file named '-' is './-'");
+      }
+      invocation.operands.push_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "-h" || argument == "--help") {
-      return request(CommandLine::Request::Help);
+      return request(CommandLine::Request::Help, &subcommand);
     } else if (argument == "-V" || argument == "--version") {
       return request(CommandLine::Request::Version);
-    } else if (kind == TableCommand::Kind::Export &&
-               (argument == "-o" || argument == "--output" || argument.starts_with("--output="))) {
-      if (table.output) return misused("the output FILE is given twice");
-      const bool joined = argument.starts_with("--output=");
-      if (!joined && i + 1 == arguments.size()) return misused("the option " + quotedName(argument) + " needs a FILE");
-      std::string file = joined ? argument.substr(std::string_view("--output=").size()) : arguments[++i];
-      if (file.empty()) return misused("the output FILE argument is empty");
-      table.output = std::move(file);
-    } else if (kind == TableCommand::Kind::Import && argument == "--dry-run") {
-      table.dryRun = true;
-    } else if (kind == TableCommand::Kind::Import && argument == "--unlocked") {
-      table.unlocked = true;
+    } else if (const OptionSpec* option = optionNamed(subcommand, argument)) {
+      const bool isLong = argument.starts_with("--");
+      const std::string& given = isLong ? option->name : option->shortName;
+      const bool joined = argument.size() > given.size();  // "--output=FILE", "-oFILE"
+      if (option->valueName.empty()) {
+        if (joined) return misused("the option " + quotedName(given) + " takes no value");
+        invocation.options[option->name];
+        continue;
+      }
+      if (invocation.has(option->name)) {
+        return misused("the option " + quotedName(option->name) + " is given twice");
+      }
+      if (!joined && i + 1 == arguments.size()) {
+        return misused("the option " + quotedName(argument) + " needs a " + option->valueName);
+      }
+      std::string value = joined ? argument.substr(given.size() + (isLong ? 1 : 0)) : arguments[++i];
+      if (value.empty()) return misused("the " + option->valueName + " of " + quotedName(option->name) + " is empty");
+      invocation.options[option->name] = std::move(value);
     } else {
       return misused("unknown option " + quotedName(argument));
     }
   }
-  if (operands.size() < subcommand.operands.size()) {
-    return misused("missing " + std::string(subcommand.operands[operands.size()]));
+  if (invocation.operands.size() < operands.size()) return misused("missing " + operands[invocation.operands.size()].name);
+  if (invocation.operands.size() > operands.size()) {
+    return misused("unexpected argument " + quotedName(invocation.operands[operands.size()]));
   }
-  if (operands.size() > subcommand.operands.size()) {
-    return misused("unexpected argument " + quotedName(operands[subcommand.operands.size()]));
+  if (std::count(invocation.operands.begin(), invocation.operands.end(), "-") > 1) {
+    return misused("only one of the operands can be standard input ('-')");
   }
-  table.image = operands[0];
-  if (operands.size() > 1) table.file = operands[1];
+  if (subcommand.check != nullptr) {
+    if (const std::optional<std::string> problem = subcommand.check(invocation)) return misused(*problem);
+  }
   return commandLine;
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!arguments.empty()) {
-    if (const std::optional<TableCommand::Kind> kind = subcommandNamed(arguments.front())) {
-      return parseTableCommand(*kind, std::span(arguments).subspan(1));
+    if (const SubcommandSpec* subcommand = subcommandNamed(arguments.front())) {
+      return parseSubcommand(*subcommand, std::span(arguments).subspan(1));
     }
   }
   CommandLine commandLine;
@@ -167,64 +161,104 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
 
 std::string usageLine() { return "Usage: quillmoor [OPTION]... [IMAGE]"; }
 
-std::string tableUsageLine(TableCommand::Kind kind) {
-  return std::string("Usage: quillmoor ") + subcommandOf(kind).usage;
-}
-
 namespace {
 
-// The subcommands' lines of the help, after the usage line.
-std::string tableUsageLines() {
-  std::string lines;
-  for (const Subcommand& subcommand : subcommands())
-    lines += std::string("  or:  quillmoor ") + subcommand.usage + "\n";
-  return lines;
-}
-
-// The column names joined by "; ", wrapped into lines that start with two spaces.
-std::string columnNamesHelp() {
-  std::string text;
-  std::string line = " ";
-  const std::vector<Column>& columns = tableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string word = " " + columns[i].name + (i + 1 < columns.size() ? ";" : ".");
-    if (line.size() + word.size() > 79) {
-      text += line + "\n";
-      line = " ";
-    }
-    line += word;
+// "export IMAGE [-o FILE]": a subcommand's name, its operands and its options.
+std::string synopsis(const SubcommandSpec& subcommand) {
+  std::string text = subcommand.name;
+  for (const OperandSpec& operand : subcommand.operands) text += " " + operand.name;
+  for (const OptionSpec& option : subcommand.options) {
+    text += " [" + (option.shortName.empty() ? option.name : option.shortName);
+    if (!option.valueName.empty()) text += " " + option.valueName;
+    text += "]";
   }
-  return text + line + "\n";
+  return text;
 }
 
-// What the help says of the subcommands.
-std::string tableCommandsHelp() {
-  return "\n"
-         "Subcommands, which need no display:\n"
-         "  export IMAGE [-o FILE]  write the table as CSV (RFC 4180, UTF-8, LF line ends), a\n"
-         "                          header row and then one row a record, to FILE or to\n"
-         "                          standard output\n"
-         "  import IMAGE FILE       change the records that the rows of the CSV FILE name; a\n"
-         "                          cell left out or empty changes nothing; every cell is\n"
-         "                          checked as a save checks its field, each error told as\n"
-         "                          FILE:LINE:COLUMN: message, and nothing is written unless\n"
-         "                          all are right\n"
-         "    --dry-run             print what would change, field by field; write nothing\n"
-         "    --unlocked            change the item number, event flag and item data as with\n"
-         "                          the safety lock off\n"
-         "  diff A B                list the records that differ between the images A and B,\n"
-         "                          field by field; bytes outside the table are not compared\n"
-         "The columns, in the export's order; an import takes any of them in any order, each\n"
-         "once, and needs Position:\n" +
-         columnNamesHelp() +
-         "An import never writes Byte +6, +9, +13 or Bytes: each must hold what the image holds\n"
-         "(so a row made from another state of its record is refused), and Sprite Name is not read.\n"
-         "Exit status of export and import: 0 when done, 1 when not (what was written is told),\n"
-         "2 for a wrong command line; of diff: 0 when the tables are the same, 1 when they\n"
-         "differ, 2 on trouble.\n";
+// The words of the text in lines of at most `width` characters, each but the first started with
+// `indent` spaces (the first goes on from where the caller's line stands, `taken` characters in).
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t taken, std::size_t width = 79) {
+  std::string out;
+  std::size_t column = taken;
+  bool lineStarted = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (lineStarted && column + 1 + word.size() > width) {
+      out += "\n" + std::string(indent, ' ');
+      column = indent;
+      lineStarted = false;
+    }
+    if (lineStarted) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    lineStarted = true;
+  }
+  return out;
+}
+
+// Paragraphs separated by empty lines, each wrapped.
+std::string paragraphs(std::string_view text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t end = std::min(text.find("\n\n", at), text.size());
+    out += wrapped(text.substr(at, end - at), 0, 0) + "\n";
+    if (end == text.size()) break;
+    out += "\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+// The options' lines of a help: each option's forms, then what it does, wrapped beside them.
+std::string optionLines(const std::vector<OptionSpec>& options) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const OptionSpec& option : options) {
+    std::string forms = option.shortName.empty() ? "    " : option.shortName + ", ";
+    forms += option.name;
+    if (!option.valueName.empty()) forms += "=" + option.valueName;
+    lines.emplace_back(forms, option.help);
+  }
+  lines.emplace_back("-h, --help", "print this help and exit");
+  lines.emplace_back("-V, --version", "print the version and exit");
+  std::size_t widest = 0;
+  for (const auto& [forms, help] : lines) widest = std::max(widest, forms.size());
+  const std::size_t helpColumn = 2 + widest + 2;
+  std::string text;
+  for (const auto& [forms, help] : lines) {
+    text += "  " + forms + std::string(helpColumn - 2 - forms.size(), ' ') + wrapped(help, helpColumn, helpColumn) +
+            "\n";
+  }
+  return text;
 }
 
 }  // namespace
+
+std::string usageLine(const SubcommandSpec& subcommand) { return "Usage: quillmoor " + synopsis(subcommand); }
+
+std::string helpText(const SubcommandSpec& subcommand) {
+  std::string text = usageLine(subcommand) + "\n" + paragraphs(subcommand.description) + "\nOptions:\n" +
+                     optionLines(subcommand.options);
+  if (!subcommand.afterOptions.empty()) text += "\n" + paragraphs(subcommand.afterOptions);
+  std::string rest =
+      "None of this needs a display. An argument '--' ends the options: what follows is an operand, even if it "
+      "starts with '-'.";
+  for (const OptionSpec& option : subcommand.options) {
+    if (option.valueName.empty()) continue;
+    const std::string given = option.shortName.empty() ? option.name + " " : option.shortName;
+    rest += " An option's value is the next argument, or joined to it: " + given + option.valueName + ", " +
+            option.name + "=" + option.valueName + ".";
+    break;
+  }
+  return text + "\n" + paragraphs(rest);
+}
 
 // What the help says of the names files.
 std::string namesFilesHelp(const NamesFilePlaces& namesFiles) {
@@ -250,7 +284,16 @@ std::string namesFilesHelp(const NamesFilePlaces& namesFiles) {
 }
 
 std::string helpText(const NamesFilePlaces& namesFiles) {
-  return usageLine() + "\n" + tableUsageLines() +
+  std::string usages;
+  std::string commands;
+  std::size_t widest = 0;
+  for (const SubcommandSpec& subcommand : subcommands()) widest = std::max(widest, subcommand.name.size());
+  for (const SubcommandSpec& subcommand : subcommands()) {
+    usages += "  or:  quillmoor " + synopsis(subcommand) + "\n";
+    commands += "  " + subcommand.name + std::string(widest + 2 - subcommand.name.size(), ' ') +
+                wrapped(subcommand.summary, widest + 4, widest + 4) + "\n";
+  }
+  return usageLine() + "\n" + usages +
          "Edit the entity table of a cartridge image (.smc, .fig, .sfc): its 1582 records of\n"
          "17 bytes, each a person, item or object with its sprite, direction, move, event flag,\n"
          "text pointer and item fields.\n"
@@ -261,8 +304,11 @@ std::string helpText(const NamesFilePlaces& namesFiles) {
          "Options:\n"
          "  -h, --help     print this help and exit\n"
          "  -V, --version  print the version and exit\n"
-         "  --             end of the options: what follows is the image, even if it starts with '-'\n" +
-         tableCommandsHelp() + "\n" + namesFilesHelp(namesFiles) +
+         "  --             end of the options: what follows is the image, even if it starts with '-'\n"
+         "\n"
+         "Subcommands, which need no display (an argument '-' is standard input or output):\n" +
+         commands + "Run 'quillmoor COMMAND --help' for a subcommand's options and rules.\n\n" +
+         namesFilesHelp(namesFiles) +
          "Exit status: 0 when all went well, 1 when no display can be opened or this help cannot be\n"
          "written, 2 for a wrong command line, 128 plus the signal's number when SIGTERM, SIGINT,\n"
          "SIGHUP or SIGQUIT ended the editor.\n";
@@ -276,22 +322,25 @@ std::string versionText() {
 }
 
 int answerCommandLine(const CommandLine& commandLine, const NamesFilePlaces& namesFiles, std::ostream& out,
-                      std::ostream& err, const FileFaults* importFaults) {
+                      std::ostream& err, const FileFaults* faults, int standardInput) {
   switch (commandLine.request) {
-    case CommandLine::Request::Table:
-      return runTableCommand(commandLine.table, namesFilePath(namesFiles), importFaults, out, err);
+    case CommandLine::Request::Subcommand:
+      return commandLine.subcommand->run(commandLine.invocation,
+                                         CommandContext{namesFiles, faults, out, err, standardInput});
     case CommandLine::Request::Start:
       return 0;
     case CommandLine::Request::Help:
-      return answer(helpText(namesFiles), out, err);
+      return answer(commandLine.subcommand ? helpText(*commandLine.subcommand) : helpText(namesFiles), out, err);
     case CommandLine::Request::Version:
       return answer(versionText(), out, err);
-    case CommandLine::Request::Misuse:
+    case CommandLine::Request::Misuse: {
+      const SubcommandSpec* subcommand = commandLine.subcommand;
       err << "quillmoor: " << commandLine.problem << "\n"
-          << (commandLine.usage.empty() ? usageLine() : commandLine.usage) << "\n"
-          << "Try 'quillmoor --help' for more information.\n"
+          << (subcommand ? usageLine(*subcommand) : usageLine()) << "\n"
+          << "Try 'quillmoor " << (subcommand ? subcommand->name + " " : std::string()) << "--help' for more information.\n"
           << std::flush;
       return kExitMisuse;
+    }
   }
   return 0;
 }

@@ -6,8 +6,10 @@ namespace quillmoor {
 
 namespace {
 
+}  // namespace
+
 // (A loop of its own: find_first_of over a set looks each character up in the set with a call.)
-bool needsQuotes(std::string_view cell) {
+bool csvCellNeedsQuotes(std::string_view cell) {
   if (cell.empty()) return false;
   const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
   if (isSpace(cell.front()) || isSpace(cell.back())) return true;
@@ -16,6 +18,8 @@ bool needsQuotes(std::string_view cell) {
   }
   return false;
 }
+
+namespace {
 
 // The state of one read, which libcsv's callbacks reach through their data pointer.
 struct Reading {
@@ -51,7 +55,7 @@ bool onlyLineEnd(std::string_view line) { return line.empty() || line.front() ==
 }  // namespace
 
 void appendCsvCell(std::string& out, std::string_view cell) {
-  if (!needsQuotes(cell)) {
+  if (!csvCellNeedsQuotes(cell)) {
     out += cell;
     return;
   }
@@ -72,15 +76,38 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& cells) {
 void CsvRow::clear() {
   m_text.clear();
   m_cells.clear();
+  m_count = 0;
 }
 
 void CsvRow::add(std::string_view text, int line) {
+  ++m_count;
+  if (m_cells.size() == kKeptCells) return;
   const std::size_t begin = m_text.size();
   m_text += text;
   m_cells.push_back({begin, m_text.size(), line});
 }
 
+std::optional<std::string> encodingProblem(std::string_view text) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    return std::string("the file is UTF-16 (") + (text[0] == '\xFF' ? "little" : "big") +
+           "-endian, with a byte-order mark): save it as UTF-8";
+  }
+  // Without its mark, UTF-16 still shows in its first character: a header's first letter is
+  // ASCII, which UTF-16 writes with a zero byte beside it, and UTF-8 never has a zero byte there.
+  if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) {
+    return std::string("the file is UTF-16 (") + (text[1] == '\0' ? "little" : "big") +
+           "-endian, without a byte-order mark): save it as UTF-8";
+  }
+  if (text.starts_with(kUtf8Mark) && text.substr(kUtf8Mark.size()).starts_with(kUtf8Mark)) {
+    return "the file starts with two byte-order marks (EF BB BF EF BB BF), as when a program adds its own to a file "
+           "that has one: save it as UTF-8 with one mark or none";
+  }
+  return std::nullopt;
+}
+
 std::optional<CsvError> readCsv(std::string_view text, const std::function<void(const CsvRow&)>& onRow) {
+  if (std::optional<std::string> problem = encodingProblem(text)) return CsvError{1, 1, std::move(*problem)};
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   csv_parser parser{};
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return CsvError{1, 1, "the CSV reader cannot start"};

@@ -1,11 +1,14 @@
 #include "table_text/table_columns.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <stdexcept>
 
 #include "image/field_names.h"
 #include "image/record_layout.h"
 #include "image/texts.h"
+#include "text/utf8.h"
 
 namespace quillmoor {
 
@@ -45,39 +48,44 @@ std::string listed(std::span<const std::string_view> entries) {
 }
 
 bool isSprite(const Column& column) { return recordByte(column.k).form == Form::SpriteLow; }
-int lowestKnown(const Column& column) { return isSprite(column) ? kLowestSprite : 0; }
-int highestKnown(const Column& column) { return isSprite(column) ? kHighestSprite : 255; }
-
-// Every Field column's texts, by byte +k, from its lowest known value up.
-using KnownTexts = std::array<std::vector<FieldText>, kRecordSize + 1>;
-
-KnownTexts makeKnownTexts() {
-  KnownTexts known;
-  for (const Column& column : tableColumns()) {
-    if (column.holds != Column::Holds::Field) continue;
-    std::vector<FieldText>& texts = known[static_cast<std::size_t>(column.k)];
-    for (int value = lowestKnown(column); value <= highestKnown(column); ++value) {
-      Record record(0, RecordBytes{});
-      record.setValue(column.k, value);
-      const std::string text = cellText(column, record);
-      if (text.size() > FieldText::kRoom || text.find_first_of(",\"\r\n ") != std::string::npos) {
-        throw std::logic_error("a field's text does not fit a FieldText as a CSV cell: " + text);
-      }
-      FieldText& kept = texts.emplace_back();
-      std::copy(text.begin(), text.end(), kept.text);
-      kept.length = text.size();
-    }
-  }
-  return known;
-}
 
 }  // namespace
 
-const FieldText* knownFieldText(const Column& column, int value) {
-  static const KnownTexts known = makeKnownTexts();
-  const std::vector<FieldText>& texts = known[static_cast<std::size_t>(column.k)];
-  const int at = value - lowestKnown(column);
-  return at >= 0 && at < static_cast<int>(texts.size()) ? &texts[static_cast<std::size_t>(at)] : nullptr;
+std::size_t writeFieldText(const Column& column, int value, char* out) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  const auto hex = [out](std::uint32_t digits, std::size_t least) {
+    std::size_t count = 1;
+    while (count < 8 && (digits >> (4 * count)) != 0) ++count;
+    count = std::max(count, least);
+    for (std::size_t i = 0; i < count; ++i) out[count - 1 - i] = kHexDigits[(digits >> (4 * i)) & 0xF];
+    return count;
+  };
+  const Form form = recordByte(column.k).form;
+  switch (form) {
+    case Form::Hex:
+      return hex(static_cast<std::uint32_t>(value), 1);
+    case Form::TwoDigitHex:
+      return hex(static_cast<std::uint32_t>(value), 2);
+    case Form::TypeCode:
+    case Form::DirectionCode: {
+      const int position = positionOfCode(codesOf(form), value);
+      if (position >= 0) {
+        const std::string_view entry = entriesOf(column)[static_cast<std::size_t>(position)];
+        std::copy(entry.begin(), entry.end(), out);
+        return entry.size();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return static_cast<std::size_t>(std::to_chars(out, out + FieldText::kRoom, value).ptr - out);
+}
+
+FieldText fieldText(const Column& column, int value) {
+  FieldText text;
+  text.length = writeFieldText(column, value, text.text);
+  return text;
 }
 
 const std::vector<Column>& tableColumns() {
@@ -103,17 +111,76 @@ std::string cellText(const Column& column, const Record& record) {
     }
     case Column::Holds::NotShown:
       return hexText2(static_cast<std::uint32_t>(record.encode()[static_cast<std::size_t>(column.k - 1)]));
-    case Column::Holds::Bytes: {
-      std::string text;
-      for (const std::uint8_t byte : record.encode()) text += hexText2(byte);
-      return text;
-    }
+    case Column::Holds::Bytes:
+      return recordBytesText(record.encode());
     case Column::Holds::Position:
     case Column::Holds::Offset:
     case Column::Holds::SpriteName:
       break;
   }
   return {};
+}
+
+std::string recordBytesText(const RecordBytes& bytes) {
+  std::string text;
+  text.reserve(3 * bytes.size());
+  for (const std::uint8_t byte : bytes) {
+    if (!text.empty()) text += ' ';
+    text += hexText2(byte);
+  }
+  return text;
+}
+
+std::optional<RecordBytes> recordBytesOf(std::string_view text) {
+  RecordBytes bytes{};
+  if (hexBytes(text, bytes)) return bytes;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) {
+      if (at >= text.size() || text[at] != ' ') return std::nullopt;
+      while (at < text.size() && text[at] == ' ') ++at;
+    }
+    const std::optional<std::uint8_t> byte = at + 2 <= text.size() ? hexByte(text.substr(at, 2)) : std::nullopt;
+    if (!byte) return std::nullopt;
+    bytes[i] = *byte;
+    at += 2;
+  }
+  if (at != text.size()) return std::nullopt;
+  return bytes;
+}
+
+bool looksLikeSpreadsheetNumber(std::string_view text) {
+  // A number made of a Bytes cell's 34 digits is long, or written with an exponent; a short
+  // one is more likely a typing slip, told as such.
+  constexpr std::size_t kLongNumber = 12;
+  std::size_t at = 0;
+  std::size_t counted = 0;
+  bool exponent = false;
+  const auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    counted += at - from;
+    return at > from;
+  };
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  if (!digits()) return false;
+  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+    ++at;
+    if (!digits()) return false;
+  }
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (!digits()) return false;
+    exponent = true;
+  }
+  return at == text.size() && (exponent || counted >= kLongNumber);
+}
+
+const std::string* spriteName(const SpriteNameList& names, int sprite) {
+  const auto line = static_cast<std::size_t>(sprite + 2);
+  if (sprite < kLowestSprite || sprite > kHighestSprite || line >= names.size()) return nullptr;
+  return &names[line];
 }
 
 std::optional<int> fieldValue(const Column& column, std::string_view text, int ownCode) {
@@ -145,20 +212,26 @@ std::string whatFieldTakes(const Column& column, int ownCode) {
   }
 }
 
-std::vector<std::string> changedColumns(const Record& before, const Record& after) {
+std::vector<std::string> changedColumns(const Record& before, const Record& after, const SpriteNameList* names) {
   std::vector<std::string> lines;
+  // A sprite number and, where the list names it, its name.
+  const auto shown = [names](const Column& column, const Record& record) {
+    std::string text = cellText(column, record);
+    if (names == nullptr || !isSprite(column)) return text;
+    if (const std::string* name = spriteName(*names, record.value(column.k))) text += " (" + escapedName(*name) + ")";
+    return text;
+  };
   for (const Column& column : tableColumns()) {
     if (column.holds != Column::Holds::Field && column.holds != Column::Holds::NotShown) continue;
-    const std::string was = cellText(column, before);
-    const std::string now = cellText(column, after);
-    if (was != now) lines.push_back("  " + column.name + ": " + was + " -> " + now);
+    if (cellText(column, before) == cellText(column, after)) continue;
+    lines.push_back("  " + column.name + ": " + shown(column, before) + " -> " + shown(column, after));
   }
   return lines;
 }
 
-std::string recordChanges(int record, const Record& before, const Record& after) {
+std::string recordChanges(int record, const Record& before, const Record& after, const SpriteNameList* names) {
   std::string text = "Record " + std::to_string(record) + " at offset " + offsetText(record) + ":\n";
-  for (const std::string& line : changedColumns(before, after)) text += line + "\n";
+  for (const std::string& line : changedColumns(before, after, names)) text += line + "\n";
   return text;
 }
 

@@ -22,7 +22,7 @@ struct Column {
     SpriteName,  // the names file's name of the record's sprite
     Field,       // the value of byte +k as the control that shows it shows it
     NotShown,    // byte +k, which the window does not show, as two-digit hex
-    Bytes,       // bytes +1..+17 as 34 upper-case hex digits
+    Bytes,       // bytes +1..+17 as 17 pairs of upper-case hex digits, a space between two pairs
   };
   Holds holds;
   int k = 0;  // Field, NotShown: the byte (+2 for the sprite number, which +2 and +3 hold)
@@ -40,7 +40,20 @@ const Column* columnNamed(std::string_view name);
 // than the record: see the export).
 std::string cellText(const Column& column, const Record& record);
 
-// A Field column's text for one value, kept in room for one fixed-size copy.
+// A Bytes cell's text: "01 00 FF ...", two upper-case hex digits a byte, a space between two.
+// A spreadsheet's default open of a CSV keeps it as text (34 digits in a row, which earlier
+// exports wrote, it reads as a number when they hold no letter but an E).
+std::string recordBytesText(const RecordBytes& bytes);
+// The 17 bytes of a Bytes cell: 17 pairs of hex digits in either case, with spaces between
+// the pairs (as recordBytesText writes them) or without any (34 digits in a row, as earlier
+// exports wrote them); nothing for any other text.
+std::optional<RecordBytes> recordBytesOf(std::string_view text);
+// Whether the text is a number as a spreadsheet writes one it made of a cell's digits:
+// "2.13000453E+032", "1.00000000660001E+32", "100000000660001000000000000000000": a sign,
+// digits, a decimal point or comma with digits, and an exponent, or 12 digits at least.
+bool looksLikeSpreadsheetNumber(std::string_view text);
+
+// A Field column's text for one value, in room of a fixed size: no allocation.
 struct FieldText {
   static constexpr std::size_t kRoom = 16;
   char text[kRoom] = {};
@@ -48,11 +61,13 @@ struct FieldText {
   std::string_view view() const { return {text, length}; }
 };
 
-// cellText of a Field column for a record whose field holds `value`, from a table made once for
-// every value that a load lets through (a sprite number -1..926, a byte 0..255): the export and
-// the import meet some 20 000 field cells each. Nothing for any other value. No such text needs
-// quotes in CSV.
-const FieldText* knownFieldText(const Column& column, int value);
+// cellText of a Field column for a record whose field holds `value` (a sprite number, a byte, a
+// code), made without a Record or an allocation: the export and the import meet some 20 000
+// field cells each, and a short command's time goes to such work. No such text needs quotes in
+// CSV.
+FieldText fieldText(const Column& column, int value);
+// The same text written at `out`, which has room for FieldText::kRoom characters; its length.
+std::size_t writeFieldText(const Column& column, int value, char* out);
 
 // The value that a Field column's cell stands for, as the window's save reads its control: a
 // box's text read back by its form (readBack), a selector's entry by its caption; a code that no
@@ -64,12 +79,24 @@ std::optional<int> fieldValue(const Column& column, std::string_view text, int o
 // Item or Object" (with ", or 0, the record's own code" when its code has no entry).
 std::string whatFieldTakes(const Column& column, int ownCode);
 
+// The sprite names that the readable forms show beside sprite numbers: the names file's lines,
+// at index 1..928 as readNamesFile gives them; none (nullptr) to show the numbers alone.
+using SpriteNameList = std::vector<std::string>;
+
 // The lines that tell what changes between two states of a record, one a column whose text
-// differs (Field and NotShown columns), as "  Move #: 5 -> 6"; empty when none differs.
-std::vector<std::string> changedColumns(const Record& before, const Record& after);
+// differs (Field and NotShown columns), as "  Move #: 5 -> 6"; a sprite number with its name
+// when `names` is given and names it ("  Sprite #: 3 (Crow) -> 12 (Owl)", the name's unseen
+// characters escaped as escapedName shows them); empty when none differs.
+std::vector<std::string> changedColumns(const Record& before, const Record& after,
+                                        const SpriteNameList* names = nullptr);
 
 // "Record 5 at offset F8BE7:" and the changed columns' lines, one a line, each ending with a
 // newline.
-std::string recordChanges(int record, const Record& before, const Record& after);
+std::string recordChanges(int record, const Record& before, const Record& after,
+                          const SpriteNameList* names = nullptr);
+
+// The name of the sprite in the names list (line = sprite number + 2), or nothing when the
+// number names no line (outside -1..926).
+const std::string* spriteName(const SpriteNameList& names, int sprite);
 
 }  // namespace quillmoor

@@ -13,6 +13,7 @@
 #include "loading/image_loader.h"
 #include "loading/names_file.h"
 #include "platform/ending_signals.h"
+#include "table_text/input_file.h"
 #include "table_text/output_file.h"
 #include "table_text/table_columns.h"
 #include "table_text/table_diff.h"
@@ -39,20 +40,52 @@ bool printed(const std::string& text, std::ostream& out, std::ostream& err) {
 // "1 record", "3 records"
 std::string records(std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
-// The image's table as a load reads it, or nothing (told on `err`).
-std::optional<ImageTable> readImage(const std::string& path, std::ostream& err) {
-  auto read = readImageTable(path);
-  if (const auto* fault = std::get_if<ImageFault>(&read)) {
-    tell(err, toldOf(*fault, quotedName(path)));
+// An image's table as a command reads it.
+struct ReadTable {
+  std::vector<std::uint8_t> bytes;  // the table's kTableBytes bytes
+  FileIdentity identity;            // the file read; zeros for standard input that is no file
+};
+
+// The image's table as a load reads it ("-": from standard input), or nothing (told on `err`).
+// Refused too when the program's standard output is that very file, which the command would
+// write into.
+std::optional<ReadTable> readImage(const std::string& path, int standardInput, std::ostream& err) {
+  ReadTable table;
+  if (isStandardStream(path)) {
+    std::string bytes;
+    if (const std::optional<std::string> failure = readInput(path, standardInput, kImageInputMaxBytes, bytes)) {
+      tell(err, *failure);
+      return std::nullopt;
+    }
+    if (const std::optional<ImageFault> tooShort = tooShortForTheTable(static_cast<std::int64_t>(bytes.size()))) {
+      tell(err, toldOf(*tooShort, shownInput(path)));
+      return std::nullopt;
+    }
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data()) + kTableOffset;
+    table.bytes.assign(begin, begin + kTableBytes);
+    table.identity = regularFileOf(standardInput).value_or(FileIdentity{});
+  } else {
+    auto read = readImageTable(path);
+    if (const auto* fault = std::get_if<ImageFault>(&read)) {
+      tell(err, toldOf(*fault, quotedName(path)));
+      return std::nullopt;
+    }
+    ImageTable& image = std::get<ImageTable>(read);
+    table.bytes = std::move(image.bytes);
+    table.identity = image.file.identity();
+  }
+  if (table.identity != FileIdentity{} && regularFileOf(STDOUT_FILENO) == table.identity) {
+    tell(err, "standard output is " + shownInput(path) + " itself; nothing was written.");
     return std::nullopt;
   }
-  return std::move(std::get<ImageTable>(read));
+  return table;
 }
 
-int runExport(const TableCommand& command, const std::string& namesPath, std::ostream& out, std::ostream& err) {
-  std::optional<ImageTable> table = readImage(command.image, err);
+int runExport(const TableCommand& command, const std::string& namesPath, int standardInput, std::ostream& out,
+              std::ostream& err) {
+  std::optional<ReadTable> table = readImage(command.image, standardInput, err);
   if (!table) return kExitTableTrouble;
-  if (const std::optional<std::string> unlisted = unlistedSprite(table->bytes, quotedName(command.image))) {
+  if (const std::optional<std::string> unlisted = unlistedSprite(table->bytes, shownInput(command.image))) {
     tell(err, *unlisted + " Nothing was exported.");
     return kExitTableTrouble;
   }
@@ -61,33 +94,35 @@ int runExport(const TableCommand& command, const std::string& namesPath, std::os
     tell(err, escapedName(*failure));  // the names file's path within, its control characters escaped
     return kExitTableTrouble;
   }
-  const std::string csv = tableAsCsv(table->bytes, std::get<std::vector<std::string>>(names));
-  if (command.output) {
-    if (const std::optional<std::string> failure = writeOutputFile(*command.output, csv, table->file.identity())) {
+  const std::vector<std::string>& spriteNames = std::get<std::vector<std::string>>(names);
+  // The text is written piece by piece as it is made.
+  if (command.output && !isStandardStream(*command.output)) {
+    OutputFile file;
+    std::optional<std::string> failure = file.open(*command.output, table->identity);
+    if (!failure) {
+      writeTableAsCsv(table->bytes, spriteNames, [&](std::string_view piece) {
+        failure = file.write(piece);
+        return !failure;
+      });
+    }
+    if (!failure) failure = file.close();
+    if (failure) {
       tell(err, *failure);
       return kExitTableTrouble;
     }
     return 0;
   }
-  return printed(csv, out, err) ? 0 : kExitTableTrouble;
-}
-
-// The whole of the import's FILE, or nothing (told on `err`).
-std::optional<std::string> readImportFile(const std::string& path, std::ostream& err) {
-  File file;
-  std::string text;
-  std::error_code error = file.open(path, File::Access::Read);
-  if (!error) error = file.readAll(kImportFileMaxBytes, text);
-  if (error == std::errc::file_too_large) {
-    tell(err, quotedName(path) + " is larger than " + std::to_string(kImportFileMaxBytes / (1024 * 1024)) + " MiB (" +
-                  std::to_string(kImportFileMaxBytes) + " bytes), the most an import reads.");
-    return std::nullopt;
-  }
-  if (error) {
-    tell(err, quotedName(path) + " cannot be read: " + error.message() + ".");
-    return std::nullopt;
-  }
-  return text;
+  int writeError = 0;  // errno when a piece could not be written
+  const bool whole = writeTableAsCsv(table->bytes, spriteNames, [&](std::string_view piece) {
+    errno = 0;
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    out.flush();
+    writeError = errno;
+    return static_cast<bool>(out);
+  });
+  if (whole) return 0;
+  tell(err, writeError != 0 ? std::string("write error: ") + std::strerror(writeError) : std::string("write error"));
+  return kExitTableTrouble;
 }
 
 // "the record at offset F8B96", "the records at offsets F8B96, F8BA7 and F8BB8".
@@ -153,32 +188,57 @@ std::string importReport(const WriteOutcome& done, const std::string& image) {
   return told + "\n" + stuck;
 }
 
-int runImport(const TableCommand& command, const FileFaults* importFaults, std::ostream& out, std::ostream& err) {
+// The errors of a plan, one a line as FILE:LINE:COLUMN: message, the first kKeptErrors of them
+// and then how many more there are, and what that means for the image.
+std::string planErrors(const ImportPlan& plan, const std::string& file, const std::string& image) {
+  const std::string place = inputPlace(file);
+  std::string text;
+  for (const CellError& error : plan.errors) {
+    text += place + ':' + std::to_string(error.line) + ':' + std::to_string(error.column) + ": " + error.message + '\n';
+  }
+  if (plan.errorCount > plan.errors.size()) {
+    const std::size_t more = plan.errorCount - plan.errors.size();
+    text += "... and " + std::to_string(more) + (more == 1 ? " more error\n" : " more errors\n");
+  }
+  return text + "quillmoor: " + shownInput(file) + " has " + std::to_string(plan.errorCount) +
+         (plan.errorCount == 1 ? " error" : " errors") + "; nothing was written to " + image + ".\n";
+}
+
+int runImport(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
+              int standardInput, std::ostream& out, std::ostream& err) {
   const std::string image = quotedName(command.image);
-  std::optional<ImageTable> table = readImage(command.image, err);
+  if (isStandardStream(command.image)) {
+    tell(err, "an import writes into its IMAGE, which cannot be standard input; nothing was written.");
+    return kExitTableTrouble;
+  }
+  std::optional<ReadTable> table = readImage(command.image, standardInput, err);
   if (!table) return kExitTableTrouble;
   if (const std::optional<std::string> unlisted = unlistedSprite(table->bytes, image)) {
     tell(err, *unlisted + " Nothing was written.");
     return kExitTableTrouble;
   }
-  const std::optional<std::string> csv = readImportFile(command.file, err);
-  if (!csv) return kExitTableTrouble;
+  std::string csv;
+  if (const std::optional<std::string> failure = readInput(command.file, standardInput, kImportFileMaxBytes, csv)) {
+    tell(err, *failure);
+    return kExitTableTrouble;
+  }
 
-  const ImportPlan plan = planImport(table->bytes, *csv, command.unlocked);
-  if (!plan.errors.empty()) {
-    const std::string file = escapedName(command.file);
-    for (const CellError& error : plan.errors) {
-      err << file << ':' << error.line << ':' << error.column << ": " << error.message << '\n';
-    }
-    tell(err, quotedName(command.file) + " has " + std::to_string(plan.errors.size()) +
-                  (plan.errors.size() == 1 ? " error" : " errors") + "; nothing was written to " + image + ".");
+  // The names file is needed only for Sprite Name cells: a plan tells its failure where one is met.
+  std::variant<std::vector<std::string>, std::string> names = readNamesFile(namesPath);
+  if (auto* failure = std::get_if<std::string>(&names)) *failure = escapedName(*failure);
+  const ImportPlan plan = planImport(table->bytes, csv, command.unlocked, names);
+  csv = std::string();  // the text's memory, before the writes
+  if (plan.errorCount > 0) {
+    err << planErrors(plan, command.file, image) << std::flush;
     return kExitTableTrouble;
   }
 
   if (command.dryRun) {
+    const SpriteNameList* spriteNames = std::get_if<SpriteNameList>(&names);
     std::string text;
     for (const RecordWrite& write : plan.writes) {
-      text += recordChanges(write.record, Record(write.offset, write.asRead), Record(write.offset, write.toWrite));
+      text += recordChanges(write.record, Record(write.offset, write.asRead), Record(write.offset, write.toWrite),
+                            spriteNames);
     }
     text += plan.writes.empty()
                 ? "No record would change in " + image + ".\n"
@@ -186,6 +246,10 @@ int runImport(const TableCommand& command, const FileFaults* importFaults, std::
     return printed(text, out, err) ? 0 : kExitTableTrouble;
   }
 
+  // The write step: one write transaction for every planned record (plan.writes, in table
+  // order, each with the bytes it was planned from) into the image read (its path and
+  // identity), and a report of what the image holds afterwards.
+  //
   // The writes as a save makes them: no ending signal stops them halfway through a record; one
   // sent meanwhile stops them after the record being written, and ends the command once their
   // report is out, with the status 128 plus its number.
@@ -193,7 +257,7 @@ int runImport(const TableCommand& command, const FileFaults* importFaults, std::
   std::vector<PlannedWrite> planned;
   for (const RecordWrite& write : plan.writes) planned.push_back({write.offset, write.asRead, write.toWrite, write.changed});
   std::variant<WriteTransaction, ImageFault> opened =
-      WriteTransaction::open(command.image, table->file.identity(), importFaults, nullptr);
+      WriteTransaction::open(command.image, table->identity, importFaults, nullptr);
   if (const auto* fault = std::get_if<ImageFault>(&opened)) {
     const std::string why = fault->kind == ImageFault::Kind::Replaced
                                 ? image + " was replaced by another file after the import read it."
@@ -212,27 +276,43 @@ int runImport(const TableCommand& command, const FileFaults* importFaults, std::
   return reported && done.written() ? 0 : kExitTableTrouble;
 }
 
-int runDiff(const TableCommand& command, std::ostream& out, std::ostream& err) {
-  const std::optional<ImageTable> a = readImage(command.image, err);
+int runDiff(const TableCommand& command, const std::string& namesPath, int standardInput, std::ostream& out,
+            std::ostream& err) {
+  const std::optional<ReadTable> a = readImage(command.image, standardInput, err);
   if (!a) return kExitDiffTrouble;
-  const std::optional<ImageTable> b = readImage(command.file, err);
+  const std::optional<ReadTable> b = readImage(command.file, standardInput, err);
   if (!b) return kExitDiffTrouble;
-  const std::string differences = tableDifferences(a->bytes, b->bytes);
-  if (differences.empty()) return 0;
-  return printed(differences, out, err) ? kExitTablesDiffer : kExitDiffTrouble;
+  const std::vector<int> differing = differingRecords(a->bytes, b->bytes);
+  std::string text;
+  if (command.diffForm == TableCommand::DiffForm::Brief) {
+    if (!differing.empty()) {
+      text = "The tables of " + shownInput(command.image) + " and " + shownInput(command.file) + " differ in " +
+             records(differing.size()) + ".\n";
+    }
+  } else {
+    const auto names = readNamesFile(namesPath);
+    const SpriteNameList* spriteNames = std::get_if<SpriteNameList>(&names);
+    if (spriteNames == nullptr) {
+      tell(err, escapedName(std::get<std::string>(names)) + " The sprites are shown by their numbers alone.");
+    }
+    text = command.diffForm == TableCommand::DiffForm::Csv ? tableDifferencesAsCsv(a->bytes, b->bytes, spriteNames)
+                                                           : tableDifferences(a->bytes, b->bytes, spriteNames);
+  }
+  if (!printed(text, out, err)) return kExitDiffTrouble;
+  return differing.empty() ? 0 : kExitTablesDiffer;
 }
 
 }  // namespace
 
 int runTableCommand(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
-                    std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err, int standardInput) {
   switch (command.kind) {
     case TableCommand::Kind::Export:
-      return runExport(command, namesPath, out, err);
+      return runExport(command, namesPath, standardInput, out, err);
     case TableCommand::Kind::Import:
-      return runImport(command, importFaults, out, err);
+      return runImport(command, namesPath, importFaults, standardInput, out, err);
     case TableCommand::Kind::Diff:
-      return runDiff(command, out, err);
+      return runDiff(command, namesPath, standardInput, out, err);
   }
   return kExitTableTrouble;
 }

@@ -8,6 +8,30 @@ namespace {
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The characters that show as nothing or as a plain space, or that turn the direction of the
+// text around them: the spaces other than U+0020, the format characters (zero-width spaces and
+// joiners, the byte-order mark, the marks, embeddings, overrides and isolates of direction, the
+// invisible operators, the tags), the fillers and the variation selectors. Ranges, inclusive,
+// in ascending order.
+constexpr std::uint32_t kUnseenCharacters[][2] = {
+    {0x00A0, 0x00A0},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},
+    {0x1680, 0x1680},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},   {0x202A, 0x202F},
+    {0x205F, 0x2064},   {0x2066, 0x206F},   {0x2800, 0x2800},   {0x3000, 0x3000},   {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
+};
+
+bool isUnseen(std::uint32_t code) {
+  if (code < 0xA0) return false;
+  for (const auto& range : kUnseenCharacters) {
+    if (code < range[0]) return false;
+    if (code <= range[1]) return true;
+  }
+  return false;
+}
+
 // The length of the well-formed UTF-8 sequence that starts at byte `at`, with its code point in
 // `code` when asked; 0 when the bytes there are no such sequence (a stray continuation byte, a
 // cut-off sequence, an overlong form, a surrogate, anything above U+10FFFF).
@@ -69,12 +93,31 @@ std::size_t nextCharacter(std::string_view text, std::size_t at) {
 
 bool isValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII, most of any text here
+      ++i;
+      continue;
+    }
     const std::size_t length = validSequenceLength(text, i, nullptr);
     if (length == 0) return false;
     i += length;
   }
   return true;
 }
+
+namespace {
+
+// The code point's upper-case hex digits, at least four.
+std::string hexDigits(std::uint32_t code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (int shift = 20; shift >= 0; shift -= 4) {
+    const std::uint32_t digit = (code >> shift) & 0xF;
+    if (digit != 0 || !digits.empty() || shift < 16) digits.push_back(kHex[digit]);
+  }
+  return digits;
+}
+
+}  // namespace
 
 std::string escapedName(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -112,6 +155,10 @@ std::string escapedName(std::string_view name) {
       default:
         if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029) {
           escapeBytes(i, length);
+        } else if (isUnseen(code)) {
+          out += "\\u{";
+          out += hexDigits(code);
+          out += '}';
         } else {
           out.append(name.substr(i, length));
         }
@@ -122,6 +169,12 @@ std::string escapedName(std::string_view name) {
 }
 
 std::string quotedName(std::string_view name) { return "'" + escapedName(name) + "'"; }
+
+std::string quotedExcerpt(std::string_view text, std::size_t most) {
+  const std::size_t cut = characterIndex(text, most);
+  if (cut >= text.size()) return quotedName(text);
+  return quotedName(text.substr(0, cut)) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";  // U+2026
+}
 
 void appendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {

@@ -116,93 +116,97 @@ TEST(CommandLineParse, ArgumentsInAMessageHaveTheirControlCharactersEscaped) {
 }
 
 TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
-  using Kind = TableCommand::Kind;
+  using Options = std::map<std::string, std::string>;
   struct Row {
     const char* edge;
     std::vector<std::string> arguments;
     Request request;
-    TableCommand table;   // Table: what is asked
-    const char* problem;  // Misuse: the whole problem text
+    std::vector<std::string> operands;  // Subcommand: as given
+    Options options;                    // Subcommand: by name, a flag's value empty
+    const char* problem;                // Misuse: the whole problem text
   };
-  const std::string exportUsage = "Usage: quillmoor export IMAGE [-o FILE]";
   const Row rows[] = {
-      {"export to standard output",
-       {"export", "g.sfc"},
-       Request::Table,
-       {Kind::Export, "g.sfc", "", {}, false, false},
+      {"export to standard output", {"export", "g.sfc"}, Request::Subcommand, {"g.sfc"}, {}, ""},
+      {"export -o", {"export", "g.sfc", "-o", "t.csv"}, Request::Subcommand, {"g.sfc"}, {{"--output", "t.csv"}}, ""},
+      {"export -o first", {"export", "-o", "t.csv", "g.sfc"}, Request::Subcommand, {"g.sfc"}, {{"--output", "t.csv"}}, ""},
+      {"export --output=", {"export", "--output=t.csv", "g.sfc"}, Request::Subcommand, {"g.sfc"}, {{"--output", "t.csv"}},
        ""},
-      {"export -o",
-       {"export", "g.sfc", "-o", "t.csv"},
-       Request::Table,
-       {Kind::Export, "g.sfc", "", "t.csv", false, false},
-       ""},
-      {"export -o first",
-       {"export", "-o", "t.csv", "g.sfc"},
-       Request::Table,
-       {Kind::Export, "g.sfc", "", "t.csv", false, false},
-       ""},
-      {"export --output=",
-       {"export", "--output=t.csv", "g.sfc"},
-       Request::Table,
-       {Kind::Export, "g.sfc", "", "t.csv", false, false},
-       ""},
-      {"export -o takes a dash",
-       {"export", "g.sfc", "-o", "-x.csv"},
-       Request::Table,
-       {Kind::Export, "g.sfc", "", "-x.csv", false, false},
-       ""},
-      {"import", {"import", "g.sfc", "e.csv"}, Request::Table, {Kind::Import, "g.sfc", "e.csv", {}, false, false}, ""},
+      {"export --output FILE", {"export", "--output", "t.csv", "g.sfc"}, Request::Subcommand, {"g.sfc"},
+       {{"--output", "t.csv"}}, ""},
+      {"export -oFILE", {"export", "-ot.csv", "g.sfc"}, Request::Subcommand, {"g.sfc"}, {{"--output", "t.csv"}}, ""},
+      {"export -o takes a dash", {"export", "g.sfc", "-o", "-x.csv"}, Request::Subcommand, {"g.sfc"},
+       {{"--output", "-x.csv"}}, ""},
+      {"export -o - is standard output", {"export", "g.sfc", "-o", "-"}, Request::Subcommand, {"g.sfc"},
+       {{"--output", "-"}}, ""},
+      {"export of standard input", {"export", "-"}, Request::Subcommand, {"-"}, {}, ""},
+      {"import", {"import", "g.sfc", "e.csv"}, Request::Subcommand, {"g.sfc", "e.csv"}, {}, ""},
+      {"import from standard input", {"import", "g.sfc", "-"}, Request::Subcommand, {"g.sfc", "-"}, {}, ""},
       {"import, options anywhere",
-       {"import", "--unlocked", "g.sfc", "--dry-run", "e.csv"},
-       Request::Table,
-       {Kind::Import, "g.sfc", "e.csv", {}, true, true},
+       {"import", "--unlocked", "g.sfc", "--dry-run", "e.csv", "--dry-run"},
+       Request::Subcommand,
+       {"g.sfc", "e.csv"},
+       {{"--dry-run", ""}, {"--unlocked", ""}},
        ""},
-      {"after --, a dash starts an operand",
-       {"diff", "--", "-a.sfc", "--dry-run"},
-       Request::Table,
-       {Kind::Diff, "-a.sfc", "--dry-run", {}, false, false},
-       ""},
-      {"diff", {"diff", "a.sfc", "b.sfc"}, Request::Table, {Kind::Diff, "a.sfc", "b.sfc", {}, false, false}, ""},
-      {"help within a subcommand", {"import", "--help", "--bogus"}, Request::Help, {}, ""},
-      {"version within a subcommand", {"diff", "-V"}, Request::Version, {}, ""},
-      {"an image named as a subcommand, after --", {"--", "export"}, Request::Start, {}, ""},
+      {"after --, a dash starts an operand", {"diff", "--", "-a.sfc", "--csv"}, Request::Subcommand,
+       {"-a.sfc", "--csv"}, {}, ""},
+      {"diff", {"diff", "a.sfc", "b.sfc"}, Request::Subcommand, {"a.sfc", "b.sfc"}, {}, ""},
+      {"diff --brief", {"diff", "--brief", "a.sfc", "b.sfc"}, Request::Subcommand, {"a.sfc", "b.sfc"},
+       {{"--brief", ""}}, ""},
+      {"diff --csv of standard input", {"diff", "-", "b.sfc", "--csv"}, Request::Subcommand, {"-", "b.sfc"},
+       {{"--csv", ""}}, ""},
+      {"help within a subcommand", {"import", "--help", "--bogus"}, Request::Help, {}, {}, ""},
+      {"version within a subcommand", {"diff", "-V"}, Request::Version, {}, {}, ""},
+      {"an image named as a subcommand, after --", {"--", "export"}, Request::Start, {}, {}, ""},
       {"a subcommand's name only counts first",
        {"game.sfc", "export"},
        Request::Misuse,
        {},
+       {},
        "one image at a time: 'game.sfc' and 'export' were given"},
-      {"missing IMAGE", {"export"}, Request::Misuse, {}, "export: missing IMAGE"},
-      {"missing FILE", {"import", "g.sfc"}, Request::Misuse, {}, "import: missing FILE"},
-      {"missing B", {"diff", "a.sfc"}, Request::Misuse, {}, "diff: missing B"},
-      {"one operand too many", {"diff", "a", "b", "c"}, Request::Misuse, {}, "diff: unexpected argument 'c'"},
-      {"an empty operand", {"import", "g.sfc", ""}, Request::Misuse, {}, "import: the FILE argument is empty"},
-      {"an empty operand too many", {"export", "g.sfc", ""}, Request::Misuse, {}, "export: unexpected argument ''"},
-      {"-o without its FILE", {"export", "g.sfc", "-o"}, Request::Misuse, {}, "export: the option '-o' needs a FILE"},
+      {"missing IMAGE", {"export"}, Request::Misuse, {}, {}, "export: missing IMAGE"},
+      {"missing FILE", {"import", "g.sfc"}, Request::Misuse, {}, {}, "import: missing FILE"},
+      {"missing B", {"diff", "a.sfc"}, Request::Misuse, {}, {}, "diff: missing B"},
+      {"one operand too many", {"diff", "a", "b", "c"}, Request::Misuse, {}, {}, "diff: unexpected argument 'c'"},
+      {"an empty operand", {"import", "g.sfc", ""}, Request::Misuse, {}, {}, "import: the FILE argument is empty"},
+      {"an empty operand too many", {"export", "g.sfc", ""}, Request::Misuse, {}, {}, "export: unexpected argument ''"},
+      {"-o without its FILE", {"export", "g.sfc", "-o"}, Request::Misuse, {}, {}, "export: the option '-o' needs a FILE"},
       {"-o twice",
        {"export", "g", "-o", "a", "--output=b"},
        Request::Misuse,
        {},
-       "export: the output FILE is given twice"},
-      {"-o empty", {"export", "g", "--output="}, Request::Misuse, {}, "export: the output FILE argument is empty"},
+       {},
+       "export: the option '--output' is given twice"},
+      {"-o empty", {"export", "g", "--output="}, Request::Misuse, {}, {}, "export: the FILE of '--output' is empty"},
+      {"a flag given a value", {"import", "g", "e", "--dry-run=yes"}, Request::Misuse, {}, {},
+       "import: the option '--dry-run' takes no value"},
       {"an option of another subcommand",
        {"export", "g", "--dry-run"},
        Request::Misuse,
        {},
+       {},
        "export: unknown option '--dry-run'"},
-      {"-o is export's", {"diff", "a", "b", "-o", "x"}, Request::Misuse, {}, "diff: unknown option '-o'"},
+      {"-o is export's", {"diff", "a", "b", "-o", "x"}, Request::Misuse, {}, {}, "diff: unknown option '-o'"},
+      {"the image to import into is no stream",
+       {"import", "-", "e.csv"},
+       Request::Misuse,
+       {},
+       {},
+       "import: IMAGE cannot be standard input ('-'); a file named '-' is './-'"},
+      {"standard input twice", {"diff", "-", "-"}, Request::Misuse, {}, {},
+       "diff: only one of the operands can be standard input ('-')"},
+      {"two forms of diff", {"diff", "--csv", "a", "b", "--brief"}, Request::Misuse, {}, {},
+       "diff: --brief and --csv cannot be given together"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.edge);
     const CommandLine commandLine = parseCommandLine(row.arguments);
     EXPECT_EQ(commandLine.request, row.request);
     EXPECT_EQ(commandLine.problem, row.problem);
-    if (row.request == Request::Table) {
-      EXPECT_EQ(commandLine.table.kind, row.table.kind);
-      EXPECT_EQ(commandLine.table.image, row.table.image);
-      EXPECT_EQ(commandLine.table.file, row.table.file);
-      EXPECT_EQ(commandLine.table.output, row.table.output);
-      EXPECT_EQ(commandLine.table.dryRun, row.table.dryRun);
-      EXPECT_EQ(commandLine.table.unlocked, row.table.unlocked);
+    if (row.request == Request::Subcommand) {
+      ASSERT_NE(commandLine.subcommand, nullptr);
+      EXPECT_EQ(commandLine.subcommand->name, row.arguments.front());
+      EXPECT_EQ(commandLine.invocation.operands, row.operands);
+      EXPECT_EQ(commandLine.invocation.options, row.options);
     }
     if (row.request == Request::Start) {
       EXPECT_EQ(commandLine.image, row.arguments.back());
@@ -210,8 +214,38 @@ TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
   }
   const Answer misuse = answer({"export"});
   EXPECT_EQ(misuse.status, kExitMisuse);
-  EXPECT_EQ(misuse.err,
-            "quillmoor: export: missing IMAGE\n" + exportUsage + "\nTry 'quillmoor --help' for more information.\n");
+  EXPECT_EQ(misuse.err, "quillmoor: export: missing IMAGE\nUsage: quillmoor export IMAGE [-o FILE]\n"
+                        "Try 'quillmoor export --help' for more information.\n");
+}
+
+TEST(CommandLineAnswer, EachSubcommandsHelpTellsItsUsageAndEveryOptionItTakes) {
+  for (const SubcommandSpec& subcommand : subcommands()) {
+    SCOPED_TRACE(subcommand.name);
+    for (const char* option : {"--help", "-h"}) {
+      const Answer help = answer({subcommand.name, option});
+      EXPECT_EQ(help.status, 0);
+      EXPECT_EQ(help.err, "");
+      EXPECT_EQ(help.out, helpText(subcommand));
+      EXPECT_EQ(help.out.rfind(usageLine(subcommand) + "\n", 0), 0u) << "starts with its usage line";
+      EXPECT_NE(help.out, helpText(kNamesFiles)) << "not the program's help";
+      for (const OptionSpec& spec : subcommand.options) {
+        EXPECT_TRUE(contains(help.out, " " + spec.name)) << spec.name;
+        if (!spec.shortName.empty()) {
+          EXPECT_TRUE(contains(help.out, " " + spec.shortName + ", " + spec.name)) << spec.shortName;
+        }
+        if (!spec.valueName.empty()) {
+          EXPECT_TRUE(contains(help.out, spec.name + "=" + spec.valueName)) << "the joined form";
+        }
+      }
+      for (const char* always : {" -h, --help ", " -V, --version "}) EXPECT_TRUE(contains(help.out, always)) << always;
+      std::istringstream lines(help.out);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+  }
+  EXPECT_EQ(usageLine(*subcommandNamed("import")), "Usage: quillmoor import IMAGE FILE [--dry-run] [--unlocked]");
+  EXPECT_EQ(usageLine(*subcommandNamed("diff")), "Usage: quillmoor diff A B [--brief] [--csv]");
+  EXPECT_TRUE(contains(helpText(*subcommandNamed("import")),
+                       "The columns, in the export's order: Position; Offset; Sprite Name; Sprite #;"));
 }
 
 TEST(CommandLineParse, TheArgvFormSkipsTheProgramsName) {
@@ -232,9 +266,8 @@ TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
        {" -h, --help ", " -V, --version ", " -- ", "IMAGE", "Open ROM dialog",
         "read from the first of these files that is there:\n  /home/u/.config/quillmoor/outside.txt\n",
         "\n  /opt/q/lib/outside.txt\n", "  or:  quillmoor export IMAGE [-o FILE]\n",
-        "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B\n", " --dry-run ",
-        " --unlocked ", "bytes outside the table are not compared",
-        "  Position; Offset; Sprite Name; Sprite #; Text Pointer, byte +12;\n"}) {
+        "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B [--brief] [--csv]\n",
+        "\n  export  write the table as CSV\n", "Run 'quillmoor COMMAND --help'"}) {
     EXPECT_TRUE(contains(help.out, part)) << part;
   }
 

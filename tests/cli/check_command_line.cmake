@@ -80,6 +80,10 @@ endif()
 set(header "Position,Offset,Sprite Name,Sprite #,\"Text Pointer, byte \\+12\",[^\n]*,Bytes\n")
 run("export to standard output" 0 "${header}0,F8B96,.*\n1581,FF493,[^\n]*\n" "" ${no_display} "${PROGRAM}" export "${image}")
 run("export to a file" 0 "" "" ${no_display} "${PROGRAM}" export -o "${WORK_DIR}/table.csv" "${image}")
+if(EXISTS /dev/full)
+  run("export to a full disk" 1 "" "quillmoor: write error: No space left on device\n"
+      ${no_display} sh -c "exec \"$0\" export \"$1\" > /dev/full" "${PROGRAM}" "${image}")
+endif()
 # A names file of the user's, with names of 300 characters, is read instead of the shipped one.
 file(MAKE_DIRECTORY "${config}/quillmoor")
 string(REPEAT "n" 296 long)
@@ -115,8 +119,76 @@ run("diff of tables that differ" 1 "Record 1 at offset F8BA7:\n  Move #: [0-9]+ 
     ${no_display} "${PROGRAM}" diff "${image}" "${WORK_DIR}/other.sfc")
 run("diff with an image missing" 2 "" "quillmoor: '[^\n]*/gone\\.sfc' cannot be opened for reading: No such file or directory\\.\n"
     ${no_display} "${PROGRAM}" diff "${image}" "${WORK_DIR}/gone.sfc")
-run("a subcommand misused" 2 "" "quillmoor: diff: missing B\nUsage: quillmoor diff A B\nTry 'quillmoor --help' for more information\\.\n"
+run("a subcommand misused" 2 ""
+    "quillmoor: diff: missing B\nUsage: quillmoor diff A B \\[--brief\\] \\[--csv\\]\nTry 'quillmoor diff --help' for more information\\.\n"
     ${no_display} "${PROGRAM}" diff "${image}")
+# Each subcommand's help is its own, with every option it takes.
+run("import --help" 0 "Usage: quillmoor import IMAGE FILE \\[--dry-run\\] \\[--unlocked\\]\n.*\n      --dry-run .*\n      --unlocked .*\n  -h, --help .*" ""
+    ${no_display} "${PROGRAM}" import --help)
+run("export -h" 0 "Usage: quillmoor export IMAGE \\[-o FILE\\]\n.*\n  -o, --output=FILE .*" "" ${no_display} "${PROGRAM}" export -h)
+run("diff --help" 0 "Usage: quillmoor diff A B \\[--brief\\] \\[--csv\\]\n.*\n      --brief .*\n      --csv .*" ""
+    ${no_display} "${PROGRAM}" diff --help)
+
+# "-" is standard input and output, a pipe included.
+execute_process(COMMAND ${no_display} "${PROGRAM}" export "${image}" OUTPUT_VARIABLE exported RESULT_VARIABLE rc)
+run("export -o -" 0 "${header}0,F8B96,.*" "" ${no_display} "${PROGRAM}" export "${image}" -o -)
+execute_process(COMMAND ${no_display} "${PROGRAM}" export "${image}" -o - OUTPUT_VARIABLE exported_dash)
+execute_process(COMMAND cat "${image}" COMMAND ${no_display} "${PROGRAM}" export - OUTPUT_VARIABLE exported_piped)
+if(NOT exported_dash STREQUAL exported OR NOT exported_piped STREQUAL exported)
+  message(FATAL_ERROR "export -o - or export of standard input differs from the export to standard output")
+endif()
+run("the export piped into the import" 0 "No record changed in '${image_pattern}'\\.\n" ""
+    ${no_display} sh -c "\"$0\" export \"$1\" | \"$0\" import \"$1\" -" "${PROGRAM}" "${image}")
+run("bad cells from standard input" 1 ""
+    "standard input:2:2: Move # takes a whole number from 0 to 255, not '256'\nstandard input:3:1: Position [^\n]*\nquillmoor: standard input has 2 errors; nothing was written to '${image_pattern}'\\.\n"
+    ${no_display} sh -c "cat \"$1\" | \"$0\" import \"$2\" -" "${PROGRAM}" "${WORK_DIR}/bad.csv" "${image}")
+run("the image to import into is no stream" 2 "" "quillmoor: import: IMAGE cannot be standard input [^\n]*\n.*"
+    ${no_display} "${PROGRAM}" import - "${WORK_DIR}/bad.csv")
+# Unseen characters in a cell are shown as escapes.
+execute_process(COMMAND printf "Position,Move #\\n0,12\\342\\200\\2133\\n" OUTPUT_FILE "${WORK_DIR}/unseen.csv")
+run("an unseen character escaped" 1 "" "[^\n]*unseen\\.csv:2:2: Move # takes a whole number from 0 to 255, not '12\\\\u{200B}3'\n.*"
+    ${no_display} "${PROGRAM}" import "${image}" "${WORK_DIR}/unseen.csv")
+
+# diff --brief, and diff --csv as a patch: piped into an import into a third image whose records
+# hold the first's, it makes them hold the second's, byte for byte.
+run("diff --brief" 1 "The tables of '[^\n]*/demo\\.sfc' and '[^\n]*/other\\.sfc' differ in 1 record\\.\n" ""
+    ${no_display} "${PROGRAM}" diff --brief "${image}" "${WORK_DIR}/other.sfc")
+run("diff --brief of the same tables" 0 "" "" ${no_display} "${PROGRAM}" diff --brief "${image}" "${image}")
+run("diff --csv" 1 "${header}1,F8BA7,,,,,,200,[^\n]*\n" "" ${no_display} "${PROGRAM}" diff --csv "${image}" "${WORK_DIR}/other.sfc")
+file(COPY_FILE "${image}" "${WORK_DIR}/third.sfc")
+run("diff --csv piped into an import" 0 "1 record changed in '[^\n]*/third\\.sfc'\\.\n" ""
+    ${no_display} sh -c "\"$0\" diff --csv \"$1\" \"$2\" | \"$0\" import \"$3\" -" "${PROGRAM}" "${image}"
+    "${WORK_DIR}/other.sfc" "${WORK_DIR}/third.sfc")
+file(SHA256 "${WORK_DIR}/other.sfc" other_sum)
+file(SHA256 "${WORK_DIR}/third.sfc" third_sum)
+if(NOT other_sum STREQUAL third_sum)
+  message(FATAL_ERROR "the patch made of diff --csv did not make the third image the second, byte for byte")
+endif()
+run("the same patch again is refused" 1 ""
+    "standard input:2:20: Bytes is not what the record holds, [^\n]*\nquillmoor: standard input has 1 error; [^\n]*\n"
+    ${no_display} sh -c "\"$0\" diff --csv \"$1\" \"$2\" | \"$0\" import \"$3\" -" "${PROGRAM}" "${image}"
+    "${WORK_DIR}/other.sfc" "${WORK_DIR}/third.sfc")
+
+# A file of 16 MiB of bad rows: the first 100 errors, then how many more.
+string(REPEAT "0\n" 8388600 rows)
+file(WRITE "${WORK_DIR}/many.csv" "Position\n${rows}")
+unset(rows)
+execute_process(COMMAND ${no_display} "${PROGRAM}" import "${image}" "${WORK_DIR}/many.csv"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+string(REGEX MATCHALL "\n" newlines "${err}")
+list(LENGTH newlines lines)
+if(NOT rc EQUAL 1 OR NOT lines EQUAL 102 OR NOT err MATCHES "\n\\.\\.\\. and 8388499 more errors\nquillmoor: '[^\n]*many\\.csv' has 8388599 errors; nothing was written")
+  message(FATAL_ERROR "an import of 16 MiB of bad rows: status ${rc}, ${lines} lines on standard error:\n${err}")
+endif()
+file(REMOVE "${WORK_DIR}/many.csv")
+
+# The commands load no Qt library: the dynamic loader lists what it loads.
+foreach(command "export;${image}" "diff;${image};${WORK_DIR}/other.sfc" "--help" "import;--help")
+  execute_process(COMMAND ${no_display} LD_DEBUG=files "${PROGRAM}" ${command} OUTPUT_QUIET ERROR_VARIABLE loaded)
+  if(loaded MATCHES "libQt" OR NOT loaded MATCHES "libc\\.so")
+    message(FATAL_ERROR "quillmoor ${command} loads a Qt library, or the loader's list was not seen:\n${loaded}")
+  endif()
+endforeach()
 
 # No display: one line and status 1, never Qt's abort, with or without an image to open.
 set(no_display_line "quillmoor: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n")

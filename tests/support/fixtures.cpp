@@ -1,6 +1,9 @@
 #include "fixtures.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +155,28 @@ EnvironmentReader environmentOf(std::map<std::string, std::string> variables) {
     if (found == variables.end()) return std::nullopt;
     return found->second;
   };
+}
+
+FilledPipe::FilledPipe(std::string text) : m_text(std::move(text)) {
+  if (::pipe(m_ends) != 0) throw std::runtime_error("FilledPipe: no pipe");
+  m_writer = std::thread([this] {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    std::size_t done = 0;
+    while (done < m_text.size()) {
+      const ssize_t wrote = ::write(m_ends[1], m_text.data() + done, m_text.size() - done);
+      if (wrote <= 0) break;
+      done += static_cast<std::size_t>(wrote);
+    }
+    ::close(m_ends[1]);
+  });
+}
+
+FilledPipe::~FilledPipe() {
+  ::close(m_ends[0]);  // before the join: a writer past a reader that stopped then fails
+  m_writer.join();
 }
 
 std::string namesText(int lines, const std::string& ending) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/table_geometry.h"
@@ -96,6 +97,23 @@ std::vector<int> openDescriptors();
 
 // The reader of an environment that holds these variables and no others.
 EnvironmentReader environmentOf(std::map<std::string, std::string> variables);
+
+// A pipe whose write end a thread of its own fills with the text and then closes: standard
+// input as a command meets it from another program. A write past a reader that stopped fails
+// (the thread holds SIGPIPE) and ends the filling.
+class FilledPipe {
+ public:
+  explicit FilledPipe(std::string text);
+  ~FilledPipe();
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+  int readEnd() const { return m_ends[0]; }
+
+ private:
+  std::string m_text;
+  int m_ends[2] = {-1, -1};
+  std::thread m_writer;
+};
 
 // "name<n>\n" for n = 1..lines.
 std::string namesText(int lines, const std::string& ending = "\n");

@@ -117,5 +117,56 @@ TEST(CsvRead, StopsWhereTheTextIsNoLongerCsvAndSaysWhere) {
   }
 }
 
+TEST(CsvRead, RefusesTextThatIsNotUtf8CsvBeforeAnyRowAndSaysWhatItIs) {
+  const struct {
+    const char* edge;
+    std::string text;
+    std::optional<std::string> problem;
+  } rows[] = {
+      {"UTF-16, little-endian, with its mark", std::string("\xFF\xFEP\0,\0", 6),
+       "the file is UTF-16 (little-endian, with a byte-order mark): save it as UTF-8"},
+      {"UTF-16, big-endian, with its mark", std::string("\xFE\xFF\0P", 4),
+       "the file is UTF-16 (big-endian, with a byte-order mark): save it as UTF-8"},
+      {"UTF-16, little-endian, without a mark", std::string("P\0o\0", 4),
+       "the file is UTF-16 (little-endian, without a byte-order mark): save it as UTF-8"},
+      {"UTF-16, big-endian, without a mark", std::string("\0P\0o", 4),
+       "the file is UTF-16 (big-endian, without a byte-order mark): save it as UTF-8"},
+      {"two UTF-8 marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a,b\n",
+       "the file starts with two byte-order marks (EF BB BF EF BB BF), as when a program adds its own to a file "
+       "that has one: save it as UTF-8 with one mark or none"},
+      {"one UTF-8 mark", "\xEF\xBB\xBF" "a,b\n", std::nullopt},
+      {"UTF-8 beyond ASCII", "Mädchen,b\n", std::nullopt},
+      {"a single character", "a", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.edge);
+    EXPECT_EQ(encodingProblem(row.text), row.problem);
+    std::optional<CsvError> error;
+    const ReadRows read = readAll(row.text, &error);
+    if (row.problem) {
+      EXPECT_TRUE(read.empty()) << "no row";
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->line, 1);
+      EXPECT_EQ(error->column, 1);
+      EXPECT_EQ(error->message, *row.problem);
+    } else {
+      EXPECT_FALSE(error.has_value());
+    }
+  }
+}
+
+TEST(CsvRead, KeepsARowsFirstCellsAndCountsTheRest) {
+  const std::string wide = std::string(5000, ',') + "\nlast\n";
+  std::vector<std::pair<std::size_t, std::size_t>> sizes;  // each row's size() and kept()
+  std::string lastCell;
+  const std::optional<CsvError> error = readCsv(wide, [&](const CsvRow& row) {
+    sizes.emplace_back(row.size(), row.kept());
+    lastCell = std::string(row.cell(row.kept() - 1));
+  });
+  EXPECT_FALSE(error.has_value());
+  EXPECT_EQ(sizes, (std::vector<std::pair<std::size_t, std::size_t>>{{5001, CsvRow::kKeptCells}, {1, 1}}));
+  EXPECT_EQ(lastCell, "last") << "a row after a wide one starts anew";
+}
+
 }  // namespace
 }  // namespace quillmoor::testing

@@ -71,7 +71,7 @@ TEST(TableColumns, ShowEachFieldAsTheWindowShowsIt) {
       {"Event Flag, byte +8", "B0", "0"},
       {"Byte +6", "66", "66"},
       {"Byte +13", "DD", "DD"},
-      {"Bytes", "020A010605660AB0990102C3DDC80F00FF", "00FFFF03FF66000099000000DD00000000"},
+      {"Bytes", "02 0A 01 06 05 66 0A B0 99 01 02 C3 DD C8 0F 00 FF", "00 FF FF 03 FF 66 00 00 99 00 00 00 DD 00 00 00 00"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -120,6 +120,22 @@ TEST(TableColumns, ReadAFieldBackAsTheWindowsSaveReadsItsControl) {
   EXPECT_EQ(whatFieldTakes(column("Other Item Data?, byte +15"), 0), "one or two hex digits (0 to FF)");
 }
 
+TEST(TableColumns, AFieldsTextMadeInPlaceIsItsCellText) {
+  for (const Column& c : tableColumns()) {
+    if (c.holds != Column::Holds::Field) continue;
+    SCOPED_TRACE(c.name);
+    const bool sprite = c.name == "Sprite #";
+    for (int value = sprite ? -32768 : 0; value <= (sprite ? 32767 : 255); ++value) {
+      Record record(0, RecordBytes{});
+      record.setValue(c.k, value);
+      const std::string text = cellText(c, record);
+      ASSERT_EQ(fieldText(c, value).view(), text) << value;
+      ASSERT_LE(text.size(), FieldText::kRoom);
+      ASSERT_EQ(text.find_first_of(",\"\r\n "), std::string::npos) << "no quotes needed";
+    }
+  }
+}
+
 TEST(TableColumns, TellTheChangesOfARecordFieldByField) {
   const RecordBytes bytes = makeRecord(1, 10, 0, 5, 0, 0, 1, 2, 3, 0, 4, 5, 6);
   RecordBytes changed = bytes;
@@ -134,6 +150,21 @@ TEST(TableColumns, TellTheChangesOfARecordFieldByField) {
             "  Type: Person -> Item\n"
             "  Byte +6: 66 -> 67\n");
   EXPECT_TRUE(changedColumns(Record(recordOffset(1), bytes), Record(recordOffset(1), bytes)).empty());
+
+  // With the names, a sprite number with its name, unseen characters escaped; a number that no
+  // line names, alone.
+  SpriteNameList names(929);
+  names[12] = "Crow";
+  names[5] = "Owl\xE2\x80\x8B";
+  RecordBytes other = bytes;
+  other[1] = 3;  // sprite 10 -> 3
+  EXPECT_EQ(recordChanges(1, Record(recordOffset(1), bytes), Record(recordOffset(1), other), &names),
+            "Record 1 at offset F8BA7:\n"
+            "  Sprite #: 10 (Crow) -> 3 (Owl\\u{200B})\n");
+  other[1] = 0xFF;
+  other[2] = 0x7F;  // sprite 32767
+  EXPECT_EQ(changedColumns(Record(recordOffset(1), bytes), Record(recordOffset(1), other), &names),
+            std::vector<std::string>{"  Sprite #: 10 (Crow) -> 32767"});
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // export, import and diff as the command line runs them: real files in a temporary directory,
 // the file that the import writes watched through its seam, every message and status checked,
 // the image's bytes checked byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures.h"
@@ -48,12 +52,18 @@ class TableCommands : public ::testing::Test {
     writeText(files.namesPath(), namesText(928));
   }
 
-  Outcome run(const TableCommand& command) {
+  Outcome run(const TableCommand& command, int standardInput = -1) {
     std::ostringstream out;
     std::ostringstream err;
     const FileFaults faults = watched.seam();
-    const int status = runTableCommand(command, files.namesPath().string(), &faults, out, err);
+    const int status = runTableCommand(command, files.namesPath().string(), &faults, out, err, standardInput);
     return {status, out.str(), err.str()};
+  }
+
+  // Runs the command with `text` on its standard input, through a pipe.
+  Outcome runWithInput(const TableCommand& command, const std::string& text) {
+    const FilledPipe input(text);
+    return run(command, input.readEnd());
   }
 
   static TableCommand exportOf(const fs::path& path, std::optional<std::string> output = std::nullopt) {
@@ -62,8 +72,9 @@ class TableCommands : public ::testing::Test {
   static TableCommand importOf(const fs::path& path, const fs::path& file, bool dryRun = false, bool unlocked = false) {
     return {TableCommand::Kind::Import, path.string(), file.string(), std::nullopt, dryRun, unlocked};
   }
-  static TableCommand diffOf(const fs::path& a, const fs::path& b) {
-    return {TableCommand::Kind::Diff, a.string(), b.string(), std::nullopt, false, false};
+  static TableCommand diffOf(const fs::path& a, const fs::path& b,
+                             TableCommand::DiffForm form = TableCommand::DiffForm::Fields) {
+    return {TableCommand::Kind::Diff, a.string(), b.string(), std::nullopt, false, false, form};
   }
 
   std::string expectedCsv() const {
@@ -202,7 +213,7 @@ TEST_F(TableCommands, ADryRunPrintsWhatWouldChangeFieldByFieldAndWritesNothing) 
             "  Move #: 3 -> 77\n"
             "  Type: Person -> Item\n"
             "Record 1581 at offset FF493:\n"
-            "  Sprite #: 681 -> -1\n"
+            "  Sprite #: 681 (name683) -> -1 (name1)\n"
             "2 records would change in " +
                 quoted + "; nothing was written (--dry-run).\n");
   EXPECT_TRUE(watched.writes.empty());
@@ -422,6 +433,149 @@ TEST_F(TableCommands, FileNamesInMessagesHaveTheirControlCharactersEscaped) {
                              "/two\\nlines\\x1B]0;title\\x07.sfc' cannot be opened for reading: No such file or "
                              "directory.\n");
   EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << "one line";
+}
+
+TEST_F(TableCommands, ADashIsStandardInputAndStandardOutputAndMessagesNameThemSo) {
+  // The CSV from a pipe: written as from a file.
+  const Outcome imported = runWithInput(importOf(image, "-"), "Position,Move #\n900,1\n");
+  EXPECT_EQ(imported.status, 0);
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(imported.out, "1 record changed in " + quoted + ".\n");
+  std::vector<std::uint8_t> expected = makeImage();
+  expected[static_cast<std::size_t>(recordOffset(900)) + 4] = 1;
+  EXPECT_EQ(readFile(image), expected);
+
+  const Outcome bad = runWithInput(importOf(image, "-"), "Position,Move #\n1,256\n");
+  EXPECT_EQ(bad.status, kExitTableTrouble);
+  EXPECT_EQ(bad.err, "standard input:2:2: Move # takes a whole number from 0 to 255, not '256'\n"
+                     "quillmoor: standard input has 1 error; nothing was written to " +
+                         quoted + ".\n");
+  EXPECT_EQ(readFile(image), expected);
+
+  // A named pipe is read as it comes, as any other file that is not a regular one.
+  const fs::path fifo = files.dir / "edits.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { writeText(fifo, "Position,Move #\n900,2\n"); });
+  const Outcome fromFifo = run(importOf(image, fifo));
+  writer.join();
+  EXPECT_EQ(fromFifo.out + fromFifo.err, "1 record changed in " + quoted + ".\n");
+
+  // The export: "-o -" is standard output; an image "-" is read from standard input, as a file
+  // or through a pipe.
+  writeFile(image, makeImage());
+  EXPECT_EQ(run(exportOf(image, "-")).out, expectedCsv());
+  const int imageFile = ::open(image.c_str(), O_RDONLY);
+  const Outcome fromInput = run(exportOf("-"), imageFile);
+  ::close(imageFile);
+  EXPECT_EQ(fromInput.status, 0);
+  EXPECT_EQ(fromInput.out, expectedCsv());
+  const std::vector<std::uint8_t> bytes = makeImage();
+  EXPECT_EQ(runWithInput(exportOf("-"), std::string(bytes.begin(), bytes.end())).out, expectedCsv());
+  const Outcome shortInput = runWithInput(exportOf("-"), "not an image");
+  EXPECT_EQ(shortInput.status, kExitTableTrouble);
+  EXPECT_EQ(shortInput.err, "quillmoor: standard input is too short to hold the entity table: it holds 12 bytes, "
+                            "and the table ends at byte " +
+                                std::to_string(kMinimumImageSize) + ".\n");
+  const Outcome intoInput = runWithInput(importOf("-", image), "");
+  EXPECT_EQ(intoInput.status, kExitTableTrouble);
+  EXPECT_EQ(intoInput.err,
+            "quillmoor: an import writes into its IMAGE, which cannot be standard input; nothing was written.\n");
+}
+
+TEST_F(TableCommands, TellsTheFirstHundredErrorsAndHowManyMore) {
+  std::string csv = "Position,Move #\n";
+  for (int row = 0; row < 150; ++row) csv += "0,1\n";  // 149 rows too many for record 0
+  const Outcome bad = runWithInput(importOf(image, "-"), csv);
+  EXPECT_EQ(bad.status, kExitTableTrouble);
+  std::vector<std::string> lines;
+  std::istringstream err(bad.err);
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 102u);
+  EXPECT_EQ(lines[0], "standard input:3:1: record 0 has a row already, at line 2");
+  EXPECT_EQ(lines[99], "standard input:102:1: record 0 has a row already, at line 2");
+  EXPECT_EQ(lines[100], "... and 49 more errors");
+  EXPECT_EQ(lines[101], "quillmoor: standard input has 149 errors; nothing was written to " + quoted + ".");
+}
+
+TEST_F(TableCommands, DiffTellsInOneLineOrAsRowsThatAnImportCarriesOver) {
+  std::vector<std::uint8_t> newBytes = makeImage();
+  setRecord(newBytes, 2, makeRecord(1, 40, 2, 9, 0, 0, 1, 2, 3, 0, 4, 5, 6));  // sprite 2 -> 40, move 2 -> 9
+  newBytes[static_cast<std::size_t>(recordOffset(2)) + 5] = 0x66;              // byte +6 as it was
+  const fs::path newer = files.imagePath("new.sfc");
+  writeFile(newer, newBytes);
+  // makeImage: record 2 an Object, sprite 2 (name4), facing down, move 2; the names file's line
+  // n is "name<n>".
+  const Outcome fields = run(diffOf(image, newer));
+  EXPECT_EQ(fields.status, kExitTablesDiffer);
+  EXPECT_EQ(fields.out,
+            "Record 2 at offset F8BB8:\n"
+            "  Sprite #: 2 (name4) -> 40 (name42)\n"
+            "  Move #: 2 -> 9\n"
+            "  Dir?: Down -> Right\n"
+            "  Type: Object -> Person\n"
+            "  Item #: 2 -> 0\n"
+            "  Event Flag, byte +7: 2 -> 0\n"
+            "  Event Flag, byte +8: 2 -> 0\n");
+  const Outcome brief = run(diffOf(image, newer, TableCommand::DiffForm::Brief));
+  EXPECT_EQ(brief.status, kExitTablesDiffer);
+  EXPECT_EQ(brief.out, "The tables of " + quoted + " and '" + newer.string() + "' differ in 1 record.\n");
+  EXPECT_EQ(run(diffOf(image, image, TableCommand::DiffForm::Brief)).out, "");
+
+  const Outcome rows = run(diffOf(image, newer, TableCommand::DiffForm::Csv));
+  EXPECT_EQ(rows.status, kExitTablesDiffer);
+  EXPECT_EQ(rows.err, "");
+  const std::string header = rows.out.substr(0, rows.out.find('\n') + 1);
+  EXPECT_EQ(header, expectedCsv().substr(0, expectedCsv().find('\n') + 1)) << "the export's columns";
+  EXPECT_EQ(rows.out.substr(header.size()),
+            "2,F8BB8,name42,40,,,,9,Right,Person,0,,,,0,0,,,,03 02 00 04 02 66 02 02 99 01 02 03 DD 02 04 05 06\n");
+  const Outcome same = run(diffOf(image, image, TableCommand::DiffForm::Csv));
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, header) << "the header alone";
+
+  // The rows, imported into a copy of the first image, make it the second, byte for byte; into
+  // an image whose record changed meanwhile, they are refused and nothing is written.
+  const fs::path third = files.imagePath("third.sfc");
+  writeFile(third, makeImage());
+  const Outcome patched = runWithInput(importOf(third, "-", false, true), rows.out);
+  EXPECT_EQ(patched.err, "");
+  EXPECT_EQ(readFile(third), newBytes);
+  std::vector<std::uint8_t> changed = makeImage();
+  changed[static_cast<std::size_t>(recordOffset(2)) + 11] = 0x77;  // record 2's text pointer +12
+  writeFile(third, changed);
+  const Outcome refused = runWithInput(importOf(third, "-", false, true), rows.out);
+  EXPECT_EQ(refused.status, kExitTableTrouble);
+  EXPECT_NE(refused.err.find("standard input:2:20: Bytes is not what the record holds"), std::string::npos);
+  EXPECT_EQ(readFile(third), changed);
+
+  // Without a names file, the numbers alone, and a warning.
+  fs::remove(files.namesPath());
+  const Outcome unnamed = run(diffOf(image, newer));
+  EXPECT_EQ(unnamed.status, kExitTablesDiffer);
+  EXPECT_EQ(unnamed.out.substr(0, unnamed.out.find("  Move")), "Record 2 at offset F8BB8:\n  Sprite #: 2 -> 40\n");
+  EXPECT_EQ(unnamed.err, "quillmoor: The sprite-name file " + files.namesPath().string() +
+                             " cannot be read: No such file or directory. The sprites are shown by their numbers "
+                             "alone.\n");
+}
+
+// A command whose standard output is its own image (quillmoor export game.sfc >> game.sfc)
+// writes nothing there.
+TEST_F(TableCommands, NeverWritesIntoAnImageThroughStandardOutput) {
+  const Untouched before = untouched();
+  const int saved = ::dup(STDOUT_FILENO);
+  const int appending = ::open(image.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(appending, 0);
+  ::dup2(appending, STDOUT_FILENO);
+  ::close(appending);
+  const Outcome exported = run(exportOf(image));
+  const Outcome diffed = run(diffOf(image, image));
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  for (const Outcome& refused : {exported, diffed}) {
+    EXPECT_NE(refused.status, 0);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "quillmoor: standard output is " + quoted + " itself; nothing was written.\n");
+  }
+  expectUntouched(before);
 }
 
 }  // namespace

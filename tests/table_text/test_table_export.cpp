@@ -43,11 +43,12 @@ TEST(TableExport, WritesTheHeaderAndOneRowARecordAsTheWindowShowsIt) {
   ASSERT_EQ(rows.size(), 1583u);
   EXPECT_EQ(rows[0], kHeader);
   EXPECT_EQ(rows[1],
-            "0,F8B96,name1,-1,FC,0B,0A,200,Down,Item,17,EE,1,0,1F,2,66,99,DD,02FFFF04C8661F02990A0BFCDD110001EE");
+            "0,F8B96,name1,-1,FC,0B,0A,200,Down,Item,17,EE,1,0,1F,2,66,99,DD,02 FF FF 04 C8 66 1F 02 99 0A 0B FC DD 11 00 01 EE");
   // makeImage's record 1: type 2, sprite 1, direction 2, move 1, flag 1 1, pointer 1 2 3, item 1, data 4 5 6
-  EXPECT_EQ(rows[2], "1,F8BA7,name3,1,03,02,01,1,Right,Item,1,6,5,4,1,1,66,99,DD,020100020166010199010203DD01040506");
+  EXPECT_EQ(rows[2],
+            "1,F8BA7,name3,1,03,02,01,1,Right,Item,1,6,5,4,1,1,66,99,DD,02 01 00 02 01 66 01 01 99 01 02 03 DD 01 04 05 06");
   EXPECT_EQ(rows[1582],
-            "1581,FF493,name928,926,00,00,00,0,5,0,255,0,0,0,0,0,66,99,DD,009E03050066000099000000DDFF000000");
+            "1581,FF493,name928,926,00,00,00,0,5,0,255,0,0,0,0,0,66,99,DD,00 9E 03 05 00 66 00 00 99 00 00 00 DD FF 00 00 00");
 }
 
 TEST(TableExport, QuotesNamesWithCommasQuotesOrSpacesAtTheirEndsAndKeepsOtherTextAsItIs) {

@@ -27,11 +27,16 @@ std::string unescaped(const std::string& shown) {
       bytes.push_back(static_cast<char>(std::stoi(shown.substr(i + 1, 2), nullptr, 16)));
       i += 2;
     }
+    if (kind == 'u') {
+      const std::size_t close = shown.find('}', i);
+      appendUtf8(bytes, static_cast<std::uint32_t>(std::stoul(shown.substr(i + 2, close - i - 2), nullptr, 16)));
+      i = close;
+    }
   }
   return bytes;
 }
 
-TEST(EscapedName, ShowsUndecodableBytesControlsAndBackslashesAsEscapes) {
+TEST(EscapedName, ShowsUndecodableBytesControlsUnseenCharactersAndBackslashesAsEscapes) {
   const struct {
     const char* edge;
     std::string name;
@@ -53,6 +58,16 @@ TEST(EscapedName, ShowsUndecodableBytesControlsAndBackslashesAsEscapes) {
       {"an overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
       {"a surrogate in UTF-8", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
       {"Latin-1 letter", "caf\xE9.fig", "caf\\xE9.fig"},
+      {"a plain space stays", "my game.sfc", "my game.sfc"},
+      {"a zero-width space", "12\xE2\x80\x8B" "3", "12\\u{200B}3"},
+      {"a no-break space", "a\xC2\xA0" "b", "a\\u{00A0}b"},
+      {"a byte-order mark", "\xEF\xBB\xBFPosition", "\\u{FEFF}Position"},
+      {"a right-to-left override", "txt\xE2\x80\xAE" "cfs.exe", "txt\\u{202E}cfs.exe"},
+      {"a soft hyphen", "a\xC2\xAD" "b", "a\\u{00AD}b"},
+      {"an ideographic space", "\xE3\x80\x80", "\\u{3000}"},
+      {"a variation selector", "\xEF\xB8\x8F", "\\u{FE0F}"},
+      {"a tag, beyond the basic plane", "\xF3\xA0\x80\x81", "\\u{E0001}"},
+      {"a backslash-u sequence in the name", "\\u{200B}", "\\\\u{200B}"},
       {"empty", "", ""},
   };
   std::set<std::string> shownTexts;
@@ -79,7 +94,8 @@ TEST(EscapedName, EveryNameReadsBackFromItsShownText) {
       ASSERT_EQ(unescaped(escapedName(name)), name) << first << " " << second;
     }
   }
-  const std::string kTricky = "\\xXF0e9\n\t\r\x7F\xC2\x85\xE2\x80\xA8\xEF\xBF\xBD\xF0\x9F\x98\x80\xFF";
+  const std::string kTricky =
+      "\\xXuF0e9{}\n\t\r\x7F\xC2\x85\xC2\xA0\xE2\x80\xA8\xE2\x80\x8B\xEF\xBB\xBF\xEF\xBF\xBD\xF0\x9F\x98\x80\xFF";
   std::mt19937 random(16);
   for (int round = 0; round < 20000; ++round) {
     std::string name;
@@ -89,6 +105,16 @@ TEST(EscapedName, EveryNameReadsBackFromItsShownText) {
     }
     ASSERT_EQ(unescaped(escapedName(name)), name);
   }
+}
+
+TEST(QuotedExcerpt, QuotesAShortTextWholeAndALongOneByItsStart) {
+  EXPECT_EQ(quotedExcerpt("12\xE2\x80\x8B" "3"), "'12\\u{200B}3'");
+  EXPECT_EQ(quotedExcerpt(std::string(64, 'a')), "'" + std::string(64, 'a') + "'") << "64 characters, whole";
+  EXPECT_EQ(quotedExcerpt(std::string(65, 'a')), "'" + std::string(64, 'a') + "'\xE2\x80\xA6 (65 bytes)");
+  EXPECT_EQ(quotedExcerpt("\xC3\xA4\xC3\xA4\xC3\xA4", 2), "'\xC3\xA4\xC3\xA4'\xE2\x80\xA6 (6 bytes)")
+      << "cut between characters, never inside one";
+  EXPECT_EQ(quotedExcerpt(std::string(1 << 20, '\x01')).size(), 2 + 64 * 4 + std::string("\xE2\x80\xA6 (1048576 bytes)").size())
+      << "a long cell of control characters makes a short message";
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "qt/run_editor.h"
-
-int main(int argc, char* argv[]) { return quillmoor::runEditor(argc, argv); }
