@@ -322,11 +322,11 @@ std::string versionText() {
 }
 
 int answerCommandLine(const CommandLine& commandLine, const NamesFilePlaces& namesFiles, std::ostream& out,
-                      std::ostream& err, const FileFaults* faults, int standardInput) {
+                      std::ostream& err, const FileFaults* faults, int standardInput, WriteJournal* journal) {
   switch (commandLine.request) {
     case CommandLine::Request::Subcommand:
       return commandLine.subcommand->run(commandLine.invocation,
-                                         CommandContext{namesFiles, faults, out, err, standardInput});
+                                         CommandContext{namesFiles, faults, out, err, standardInput, journal});
     case CommandLine::Request::Start:
       return 0;
     case CommandLine::Request::Help:

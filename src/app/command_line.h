@@ -81,10 +81,11 @@ std::string versionText();
 // with the reason errno gives, if any, to `err` and return kExitWriteError; Misuse prints
 // "quillmoor: <problem>", the usage line and a pointer to the --help of what was misused to
 // `err` and returns kExitMisuse; Subcommand runs it (its row's run, with the names files, `faults`
-// as the seam of the file a command writes and `standardInput` as what "-" reads) and returns
-// its status. A Start request prints nothing and returns 0.
+// as the seam of the file a command writes, `standardInput` as what "-" reads and `journal` as
+// where its writes are journaled) and returns its status. A Start request prints nothing and returns 0.
 int answerCommandLine(const CommandLine& commandLine, const NamesFilePlaces& namesFiles, std::ostream& out,
-                      std::ostream& err, const FileFaults* faults = nullptr, int standardInput = STDIN_FILENO);
+                      std::ostream& err, const FileFaults* faults = nullptr, int standardInput = STDIN_FILENO,
+                      WriteJournal* journal = nullptr);
 
 // Why no window can be shown, or nothing when one may be: the window system is found through
 // QT_QPA_PLATFORM, or else DISPLAY or WAYLAND_DISPLAY; when all three are unset or empty,

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+
+#include "journal/file_journal.h"
+#include "journal/journal_place.h"
 
 namespace quillmoor {
 
@@ -18,5 +22,14 @@ std::optional<std::string> environmentValue(const char* name) {
 }
 
 NamesFilePlaces runningNamesFilePlaces() { return {runningProgramDirectory(), userNamesDirectory(environmentValue)}; }
+
+WriteJournal* runningJournal() {
+  static const std::unique_ptr<FileJournal> journal = []() -> std::unique_ptr<FileJournal> {
+    const std::optional<std::string> directory = journalDirectory(environmentValue);
+    if (!directory) return nullptr;
+    return std::make_unique<FileJournal>(*directory);
+  }();
+  return journal.get();
+}
 
 }  // namespace quillmoor

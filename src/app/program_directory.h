@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "image/write_journal.h"
 #include "loading/names_file.h"
 
 namespace quillmoor {
@@ -19,5 +20,10 @@ std::optional<std::string> environmentValue(const char* name);
 // Where the running program looks for its sprite-name file: the user's directory as the
 // environment gives it (userNamesDirectory), then the program's own directory.
 NamesFilePlaces runningNamesFilePlaces();
+
+// The journal of the image's writes in the user's state directory, as the environment names it
+// (journalDirectory); nullptr when it names none. Made on the first call, kept until the
+// program ends.
+WriteJournal* runningJournal();
 
 }  // namespace quillmoor

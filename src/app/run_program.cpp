@@ -24,7 +24,8 @@ int runWindowProgram(const std::string& path, char* argv[]) {
 int runProgram(int argc, char* argv[]) {
   const CommandLine commandLine = parseCommandLine(argc, argv);
   if (commandLine.request != CommandLine::Request::Start) {
-    return answerCommandLine(commandLine, runningNamesFilePlaces(), std::cout, std::cerr);
+    return answerCommandLine(commandLine, runningNamesFilePlaces(), std::cout, std::cerr, nullptr, STDIN_FILENO,
+                             runningJournal());
   }
   // Told as the window tells it, without starting the window's program for nothing.
   if (const std::optional<std::string> reason = missingDisplay(environmentValue)) {

@@ -3,6 +3,9 @@
 #include "table_text/table_columns.h"
 #include "table_text/table_commands.h"
 #include "table_text/table_import.h"
+#include "table_text/table_merge.h"
+#include "table_text/journal_commands.h"
+#include "text/utf8.h"
 
 namespace quillmoor {
 
@@ -16,7 +19,7 @@ namespace {
 
 int runTable(const TableCommand& command, const CommandContext& context) {
   return runTableCommand(command, namesFilePath(context.namesFiles), context.faults, context.out, context.err,
-                         context.standardInput);
+                         context.standardInput, context.journal);
 }
 
 int runExport(const Invocation& invocation, const CommandContext& context) {
@@ -51,6 +54,37 @@ int runDiff(const Invocation& invocation, const CommandContext& context) {
                      : invocation.has("--csv") ? TableCommand::DiffForm::Csv
                                                : TableCommand::DiffForm::Fields;
   return runTable(command, context);
+}
+
+int runMergeCommand(const Invocation& invocation, const CommandContext& context) {
+  return runMerge(invocation.operands.at(0), invocation.operands.at(1), invocation.operands.at(2), context.faults,
+                  context.journal, context.out, context.err);
+}
+
+int runHistoryCommand(const Invocation& invocation, const CommandContext& context) {
+  return runHistory(invocation.operands.at(0), context.journal, context.out, context.err);
+}
+
+// The number of --steps: decimal digits, 1 or more; nothing for any other text.
+std::optional<std::size_t> stepsOf(const Invocation& invocation) {
+  const std::optional<std::string> given = invocation.value("--steps");
+  if (!given) return 1;
+  if (given->empty() || given->size() > 6 || given->find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const std::size_t steps = std::stoul(*given);
+  if (steps == 0) return std::nullopt;
+  return steps;
+}
+
+std::optional<std::string> checkUndo(const Invocation& invocation) {
+  if (!stepsOf(invocation)) return "--steps takes a whole number from 1 to 999999, not " + quotedName(*invocation.value("--steps"));
+  return std::nullopt;
+}
+
+int runUndoCommand(const Invocation& invocation, const CommandContext& context) {
+  return runUndo(invocation.operands.at(0), *stepsOf(invocation), invocation.has("--force"), context.journal,
+                 context.faults, context.out, context.err);
 }
 
 // The columns' names joined by "; ".
@@ -117,6 +151,57 @@ std::vector<SubcommandSpec> makeSubcommands() {
           "Exit status: 0 when the tables are the same, 1 when they differ, 2 on trouble.",
           checkDiff,
           runDiff,
+      },
+      {
+          "merge",
+          {{"BASE", false}, {"OURS", false}, {"THEIRS", false}},
+          {},
+          "merge two images that grew from one, as git's merge driver",
+          "Merge the images OURS and THEIRS, which both grew from BASE, into OURS: record by record and field by "
+          "field in the table, byte by byte outside it. A field (or byte) that one side changed takes that "
+          "side's value; one that both changed to the same value takes it. One that both changed to different "
+          "values is a conflict: OURS is then left as it was and each conflict is listed (the record and field, "
+          "or the byte's offset, then the base's, our and their value). A clean merge is written into OURS in "
+          "place, as a save writes, and can be taken back with 'quillmoor undo OURS'. The three images must be "
+          "of one length.\n\n"
+          "As git's merge driver for images, with export as the diff's text:\n"
+          "  .gitattributes:  *.sfc merge=quillmoor diff=quillmoor\n"
+          "  git config merge.quillmoor.name 'Quillmoor image merge'\n"
+          "  git config merge.quillmoor.driver 'quillmoor merge %O %A %B'\n"
+          "  git config diff.quillmoor.textconv 'quillmoor export'",
+          "Exit status: 0 when merged, 1 when there are conflicts (OURS is left as it was), 2 on trouble.",
+          nullptr,
+          runMergeCommand,
+      },
+      {
+          "history",
+          {{"IMAGE", false}},
+          {},
+          "list the saves, imports and undos of an image, newest first",
+          "List the journaled writes of IMAGE (its saves, imports, merges and undos), newest first: when, which "
+          "records, each field changed with its old and new value as the window shows them, and whether it was "
+          "taken back, stopped, put back or cut off part way. The journal lies in $XDG_STATE_HOME/quillmoor, or "
+          "~/.local/state/quillmoor when XDG_STATE_HOME is unset, empty or not an absolute path.",
+          "Exit status: 0, or 1 when the journal cannot be read.",
+          nullptr,
+          runHistoryCommand,
+      },
+      {
+          "undo",
+          {{"IMAGE", false}},
+          {{"--steps", "", "N", "take back the last N writes that were not taken back (1 when not given)"},
+           {"--force", "", "", "take them back also over fields that another program or a later write changed since"}},
+          "take back the last saves or imports of an image",
+          "Take back the last journaled write of IMAGE that was not taken back (a save, an import, a merge), "
+          "and with --steps N the N before it too, newest first: every field it changed gets back its value "
+          "from before it. Each undo is journaled in its turn. Every step is looked at before anything is "
+          "written: where a field holds neither what its write wrote nor what was there before (another "
+          "program or a later write changed it since), nothing is written and each such field is told, one a "
+          "line, unless --force.",
+          "Exit status: 0 when every step was taken back, 1 when nothing or not all was (told), 2 for a wrong "
+          "command line.",
+          checkUndo,
+          runUndoCommand,
       },
   };
 }

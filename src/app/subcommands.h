@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/file.h"
+#include "image/write_journal.h"
 #include "loading/names_file.h"
 
 namespace quillmoor {
@@ -50,6 +51,7 @@ struct CommandContext {
   std::ostream& out;
   std::ostream& err;
   int standardInput = STDIN_FILENO;
+  WriteJournal* journal = nullptr;  // where a command's writes are journaled, and undone from (nullptr: none)
 };
 
 struct SubcommandSpec {
@@ -65,7 +67,7 @@ struct SubcommandSpec {
   int (*run)(const Invocation& invocation, const CommandContext& context) = nullptr;
 };
 
-// Every subcommand, in the order the help lists them: export, import, diff.
+// Every subcommand, in the order the help lists them: export, import, diff, merge, history, undo.
 const std::vector<SubcommandSpec>& subcommands();
 
 // The subcommand of that name, or nullptr.

@@ -19,7 +19,7 @@ int runEditor(int argc, char* argv[], const FileFaults* saveFaults, const std::f
   const NamesFilePlaces namesFiles = runningNamesFilePlaces();
   const CommandLine commandLine = parseCommandLine(argc, argv);
   if (commandLine.request != CommandLine::Request::Start) {
-    return answerCommandLine(commandLine, namesFiles, std::cout, std::cerr, saveFaults);
+    return answerCommandLine(commandLine, namesFiles, std::cout, std::cerr, saveFaults, STDIN_FILENO, runningJournal());
   }
   // Before the display's and the font configuration's threads start, so that every thread
   // keeps them blocked.
@@ -28,7 +28,7 @@ int runEditor(int argc, char* argv[], const FileFaults* saveFaults, const std::f
   QtMessageBoxes messages;
   PosixFileSystem fileSystem;
   ClockRandomSource random;
-  Program program(messages, fileSystem, random, namesFiles, saveFaults);
+  Program program(messages, fileSystem, random, namesFiles, saveFaults, runningJournal());
   Binding binding(program);
   const EndingSignals endingSignals(program);
   program.mainWindow.show();

@@ -49,6 +49,21 @@ ReadRecord readFrom(const File& file) {
   };
 }
 
+// The records of the table, kTableBytes from kTableOffset; a fault for bytes outside it.
+ReadRecord readFromTable(std::span<const std::uint8_t> table) {
+  return [table](std::int32_t offset) -> std::variant<RecordBytes, ImageFault> {
+    const std::int64_t at = std::int64_t{offset} - kTableOffset;
+    if (at < 0 || at + kRecordSize > static_cast<std::int64_t>(table.size())) {
+      ImageFault fault(ImageFault::Kind::CannotRead, make_error_code(FileError::EndsBeforeTheBytes));
+      fault.offset = offset;
+      return fault;
+    }
+    RecordBytes bytes{};
+    std::copy_n(table.begin() + at, kRecordSize, bytes.begin());
+    return bytes;
+  };
+}
+
 // "save of the record at offset F8BB8": the entry's name without its article.
 std::string bareName(const JournalEntry& entry) {
   std::string name = entryName(entry);
@@ -284,8 +299,8 @@ int runUndo(const std::string& image, std::size_t steps, bool force, WriteJourna
   return finish(out ? 0 : 1);
 }
 
-void tellCutOffWrites(const std::string& image, const std::string& shownName, const File& file, WriteJournal* journal,
-                      std::ostream& err) {
+void tellCutOffWrites(const std::string& image, const std::string& shownName, std::span<const std::uint8_t> table,
+                      WriteJournal* journal, std::ostream& err) {
   if (journal == nullptr) return;
   JournalRead read = journal->entriesOf(journalPathOf(image));
   if (auto* problem = std::get_if<std::string>(&read)) {
@@ -293,8 +308,8 @@ void tellCutOffWrites(const std::string& image, const std::string& shownName, co
     return;
   }
   for (const StoredEntry* entry : unfinishedEntries(std::get<std::vector<StoredEntry>>(read))) {
-    const std::variant<EntryInFile, ImageFault> found = entryInFile(*entry, readFrom(file));
-    if (!std::holds_alternative<EntryInFile>(found)) continue;
+    const std::variant<EntryInFile, ImageFault> found = entryInFile(*entry, readFromTable(table));
+    if (!std::holds_alternative<EntryInFile>(found)) continue;  // bytes outside the table: the window looks
     const EntryInFile& holds = std::get<EntryInFile>(found);
     if (holds.holds == EntryInFile::Holds::New) {
       journal->mark(entry->id, {JournalMark::Kind::Done});

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "image/file.h"
@@ -31,13 +32,13 @@ int runHistory(const std::string& image, WriteJournal* journal, std::ostream& ou
 int runUndo(const std::string& image, std::size_t steps, bool force, WriteJournal* journal, const FileFaults* faults,
             std::ostream& out, std::ostream& err);
 
-// Each journaled write of the image at `image` never marked done, compared with the image as a
-// command opened it (`file`, open for reading): all its new values there, marked
+// Each journaled write of the image at `image` never marked done, compared with the image's
+// table as a command read it (`table`, its kTableBytes bytes): all its new values there, marked
 // done; all its old ones, marked dropped, both without a word; a mix is told on `err` ("was cut
 // off part way", the fields that hold new and old values, and that `quillmoor undo` puts it
 // back), and left for the window's question or an undo. Nothing is written to the image. A
 // journal that cannot be read is told. `shownName` names the image in messages.
-void tellCutOffWrites(const std::string& image, const std::string& shownName, const File& file, WriteJournal* journal,
-                      std::ostream& err);
+void tellCutOffWrites(const std::string& image, const std::string& shownName, std::span<const std::uint8_t> table,
+                      WriteJournal* journal, std::ostream& err);
 
 }  // namespace quillmoor

@@ -14,6 +14,7 @@
 #include "loading/names_file.h"
 #include "platform/ending_signals.h"
 #include "table_text/input_file.h"
+#include "table_text/journal_commands.h"
 #include "table_text/output_file.h"
 #include "table_text/table_columns.h"
 #include "table_text/table_diff.h"
@@ -49,7 +50,8 @@ struct ReadTable {
 // The image's table as a load reads it ("-": from standard input), or nothing (told on `err`).
 // Refused too when the program's standard output is that very file, which the command would
 // write into.
-std::optional<ReadTable> readImage(const std::string& path, int standardInput, std::ostream& err) {
+std::optional<ReadTable> readImage(const std::string& path, int standardInput, WriteJournal* journal,
+                                   std::ostream& err) {
   ReadTable table;
   if (isStandardStream(path)) {
     std::string bytes;
@@ -73,6 +75,8 @@ std::optional<ReadTable> readImage(const std::string& path, int standardInput, s
     ImageTable& image = std::get<ImageTable>(read);
     table.bytes = std::move(image.bytes);
     table.identity = image.file.identity();
+    // A write of it cut off part way is told, whatever the command does with it.
+    tellCutOffWrites(path, quotedName(path), table.bytes, journal, err);
   }
   if (table.identity != FileIdentity{} && regularFileOf(STDOUT_FILENO) == table.identity) {
     tell(err, "standard output is " + shownInput(path) + " itself; nothing was written.");
@@ -81,9 +85,10 @@ std::optional<ReadTable> readImage(const std::string& path, int standardInput, s
   return table;
 }
 
-int runExport(const TableCommand& command, const std::string& namesPath, int standardInput, std::ostream& out,
+int runExport(const TableCommand& command, const std::string& namesPath, int standardInput, WriteJournal* journal,
+              std::ostream& out,
               std::ostream& err) {
-  std::optional<ReadTable> table = readImage(command.image, standardInput, err);
+  std::optional<ReadTable> table = readImage(command.image, standardInput, journal, err);
   if (!table) return kExitTableTrouble;
   if (const std::optional<std::string> unlisted = unlistedSprite(table->bytes, shownInput(command.image))) {
     tell(err, *unlisted + " Nothing was exported.");
@@ -205,13 +210,13 @@ std::string planErrors(const ImportPlan& plan, const std::string& file, const st
 }
 
 int runImport(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
-              int standardInput, std::ostream& out, std::ostream& err) {
+              int standardInput, WriteJournal* journal, std::ostream& out, std::ostream& err) {
   const std::string image = quotedName(command.image);
   if (isStandardStream(command.image)) {
     tell(err, "an import writes into its IMAGE, which cannot be standard input; nothing was written.");
     return kExitTableTrouble;
   }
-  std::optional<ReadTable> table = readImage(command.image, standardInput, err);
+  std::optional<ReadTable> table = readImage(command.image, standardInput, journal, err);
   if (!table) return kExitTableTrouble;
   if (const std::optional<std::string> unlisted = unlistedSprite(table->bytes, image)) {
     tell(err, *unlisted + " Nothing was written.");
@@ -257,7 +262,7 @@ int runImport(const TableCommand& command, const std::string& namesPath, const F
   std::vector<PlannedWrite> planned;
   for (const RecordWrite& write : plan.writes) planned.push_back({write.offset, write.asRead, write.toWrite, write.changed});
   std::variant<WriteTransaction, ImageFault> opened =
-      WriteTransaction::open(command.image, table->identity, importFaults, nullptr);
+      WriteTransaction::open(command.image, table->identity, importFaults, journal);
   if (const auto* fault = std::get_if<ImageFault>(&opened)) {
     const std::string why = fault->kind == ImageFault::Kind::Replaced
                                 ? image + " was replaced by another file after the import read it."
@@ -269,6 +274,7 @@ int runImport(const TableCommand& command, const std::string& namesPath, const F
   }
   const WriteOutcome done =
       std::get<WriteTransaction>(opened).commit(planned, JournalWrite::Import, std::nullopt, true);
+  if (!done.journalProblem.empty()) tell(err, "the import cannot be taken back: " + done.journalProblem);
   const bool reported = printed(importReport(done, image), done.written() ? out : err, err);
   const int signal = takePendingEndingSignal();
   unblockEndingSignals();
@@ -276,11 +282,12 @@ int runImport(const TableCommand& command, const std::string& namesPath, const F
   return reported && done.written() ? 0 : kExitTableTrouble;
 }
 
-int runDiff(const TableCommand& command, const std::string& namesPath, int standardInput, std::ostream& out,
+int runDiff(const TableCommand& command, const std::string& namesPath, int standardInput, WriteJournal* journal,
+            std::ostream& out,
             std::ostream& err) {
-  const std::optional<ReadTable> a = readImage(command.image, standardInput, err);
+  const std::optional<ReadTable> a = readImage(command.image, standardInput, journal, err);
   if (!a) return kExitDiffTrouble;
-  const std::optional<ReadTable> b = readImage(command.file, standardInput, err);
+  const std::optional<ReadTable> b = readImage(command.file, standardInput, journal, err);
   if (!b) return kExitDiffTrouble;
   const std::vector<int> differing = differingRecords(a->bytes, b->bytes);
   std::string text;
@@ -305,14 +312,14 @@ int runDiff(const TableCommand& command, const std::string& namesPath, int stand
 }  // namespace
 
 int runTableCommand(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
-                    std::ostream& out, std::ostream& err, int standardInput) {
+                    std::ostream& out, std::ostream& err, int standardInput, WriteJournal* journal) {
   switch (command.kind) {
     case TableCommand::Kind::Export:
-      return runExport(command, namesPath, standardInput, out, err);
+      return runExport(command, namesPath, standardInput, journal, out, err);
     case TableCommand::Kind::Import:
-      return runImport(command, namesPath, importFaults, standardInput, out, err);
+      return runImport(command, namesPath, importFaults, standardInput, journal, out, err);
     case TableCommand::Kind::Diff:
-      return runDiff(command, namesPath, standardInput, out, err);
+      return runDiff(command, namesPath, standardInput, journal, out, err);
   }
   return kExitTableTrouble;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "image/file.h"
+#include "image/write_journal.h"
 
 namespace quillmoor {
 
@@ -60,7 +61,8 @@ inline constexpr int kExitDiffTrouble = 2;   // diff: as diff and cmp
 // An image "-" is read whole from standard input (at most kImageInputMaxBytes); an import never
 // writes into one, and only one of diff's A and B can be "-" (the command line sees to both).
 int runTableCommand(const TableCommand& command, const std::string& namesPath, const FileFaults* importFaults,
-                    std::ostream& out, std::ostream& err, int standardInput = STDIN_FILENO);
+                    std::ostream& out, std::ostream& err, int standardInput = STDIN_FILENO,
+                    WriteJournal* journal = nullptr);
 
 // The most an import reads of its FILE; an export of the table takes a few hundred KiB.
 inline constexpr std::size_t kImportFileMaxBytes = 16 * 1024 * 1024;

@@ -1,9 +1,16 @@
 #include "table_text/table_merge.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 #include <stdexcept>
 
+#include "editor/image_fault_text.h"
+#include "image/field_names.h"
 #include "image/record.h"
+#include "image/texts.h"
+#include "platform/ending_signals.h"
+#include "text/utf8.h"
 
 namespace quillmoor {
 
@@ -113,6 +120,122 @@ ImageMerge mergeImages(std::span<const std::uint8_t> base, std::span<const std::
     }
   }
   return merge;
+}
+
+namespace {
+
+constexpr int kMergeConflicts = 1;
+constexpr int kMergeTrouble = 2;
+// The most that is read of an image: more than any cartridge holds.
+constexpr std::size_t kMergeImageMaxBytes = 64 * 1024 * 1024;
+
+void tell(std::ostream& err, const std::string& message) { err << "quillmoor: " << message << "\n" << std::flush; }
+
+// The image read whole, with the file it was read from; or nothing (told).
+struct WholeImage {
+  File file;
+  std::string bytes;
+};
+std::optional<WholeImage> readWhole(const std::string& path, std::ostream& err) {
+  WholeImage image;
+  std::error_code error = image.file.open(path, File::Access::Read);
+  if (!error) error = image.file.readAll(kMergeImageMaxBytes, image.bytes);
+  if (error) {
+    tell(err, toldOf(ImageFault(ImageFault::Kind::CannotOpen, error), quotedName(path)));
+    return std::nullopt;
+  }
+  if (const std::optional<ImageFault> tooShort = tooShortForTheTable(static_cast<std::int64_t>(image.bytes.size()))) {
+    tell(err, toldOf(*tooShort, quotedName(path)));
+    return std::nullopt;
+  }
+  return image;
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string conflictLine(const MergeConflict& conflict) {
+  if (conflict.record < 0) {
+    return "Byte at offset " + hexText(static_cast<std::uint32_t>(conflict.offset)) + ": base " +
+           hexText2(static_cast<std::uint32_t>(conflict.base)) + ", ours " +
+           hexText2(static_cast<std::uint32_t>(conflict.ours)) + ", theirs " +
+           hexText2(static_cast<std::uint32_t>(conflict.theirs));
+  }
+  const int k = conflict.k;
+  return "Record " + std::to_string(conflict.record) + " at offset " + offsetText(conflict.record) + ", " +
+         nameOfByte(k) + ": base " + valueText(k, conflict.base) + ", ours " + valueText(k, conflict.ours) +
+         ", theirs " + valueText(k, conflict.theirs);
+}
+
+}  // namespace
+
+int runMerge(const std::string& base, const std::string& ours, const std::string& theirs, const FileFaults* faults,
+             WriteJournal* journal, std::ostream& out, std::ostream& err) {
+  std::optional<WholeImage> b = readWhole(base, err);
+  if (!b) return kMergeTrouble;
+  std::optional<WholeImage> o = readWhole(ours, err);
+  if (!o) return kMergeTrouble;
+  std::optional<WholeImage> t = readWhole(theirs, err);
+  if (!t) return kMergeTrouble;
+  if (b->bytes.size() != o->bytes.size() || o->bytes.size() != t->bytes.size()) {
+    tell(err, "the images are not of one length (" + std::to_string(b->bytes.size()) + ", " +
+                  std::to_string(o->bytes.size()) + " and " + std::to_string(t->bytes.size()) + " bytes); " +
+                  quotedName(ours) + " was left as it was. Merge them by hand.");
+    return kMergeTrouble;
+  }
+  const ImageMerge merge = mergeImages(bytesOf(b->bytes), bytesOf(o->bytes), bytesOf(t->bytes));
+  const std::string shown = quotedName(ours);
+  if (!merge.conflicts.empty()) {
+    std::string lines;
+    for (const MergeConflict& conflict : merge.conflicts) lines += conflictLine(conflict) + "\n";
+    out << lines << std::flush;
+    tell(err, std::to_string(merge.conflicts.size()) + (merge.conflicts.size() == 1 ? " conflict" : " conflicts") +
+                  ": both sides changed " + (merge.conflicts.size() == 1 ? "it" : "them") + " to different values; " +
+                  shown + " was left as it was.");
+    return kMergeConflicts;
+  }
+  if (merge.writes.empty()) {
+    out << shown << " holds the merge already.\n" << std::flush;
+    return 0;
+  }
+  blockEndingSignals();
+  const auto finish = [](int status) {
+    const int signal = takePendingEndingSignal();
+    unblockEndingSignals();
+    return signal != 0 ? 128 + signal : status;
+  };
+  std::variant<WriteTransaction, ImageFault> opened = WriteTransaction::open(ours, o->file.identity(), faults, journal);
+  if (const auto* fault = std::get_if<ImageFault>(&opened)) {
+    tell(err, (fault->kind == ImageFault::Kind::Replaced ? shown + " was replaced by another file after the merge read it."
+                                                          : toldOf(*fault, shown)) +
+                  " Nothing was written.");
+    return finish(kMergeTrouble);
+  }
+  const WriteOutcome done = std::get<WriteTransaction>(opened).commit(merge.writes, JournalWrite::Merge);
+  if (!done.journalProblem.empty()) tell(err, "the merge cannot be taken back: " + done.journalProblem);
+  if (done.fault && done.fault->kind != ImageFault::Kind::CannotFlush) {
+    std::string told = toldOf(*done.fault, shown);
+    bool reached = false;
+    for (const RecordOutcome& record : done.records) {
+      if (!record.reached || record.allHold(ByteHolds::Old)) continue;
+      reached = true;
+      told += " At offset " + hexText(static_cast<std::uint32_t>(record.write.offset)) + ": " +
+              whatTheRecordHolds(record);
+    }
+    tell(err, told + (reached ? "" : " Nothing of the merge stays in " + shown + "."));
+    return finish(kMergeTrouble);
+  }
+  const std::string what = std::to_string(merge.recordsChanged) + (merge.recordsChanged == 1 ? " record" : " records") +
+                           " and " + std::to_string(merge.bytesOutsideChanged) +
+                           (merge.bytesOutsideChanged == 1 ? " byte" : " bytes") + " outside the table";
+  if (done.fault) {
+    tell(err, what + " were written into " + shown + ", but it could not be flushed to the disk: " +
+                  done.fault->error.message() + ". It may not be saved.");
+    return finish(kMergeTrouble);
+  }
+  out << "Merged into " << shown << ": " << what << " from " << quotedName(theirs) << ".\n" << std::flush;
+  return finish(0);
 }
 
 }  // namespace quillmoor

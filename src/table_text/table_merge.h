@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "image/file.h"
+#include "image/write_journal.h"
 #include "image/write_transaction.h"
 
 namespace quillmoor {
@@ -38,5 +42,15 @@ struct ImageMerge {
 // a clean merge writes into. `base`, `ours` and `theirs` must have the same size.
 ImageMerge mergeImages(std::span<const std::uint8_t> base, std::span<const std::uint8_t> ours,
                        std::span<const std::uint8_t> theirs);
+
+// quillmoor merge BASE OURS THEIRS, also git's merge driver for images ("%O %A %B"): the three
+// images read whole (each must hold the table; the three of one length) and merged
+// (mergeImages). With a conflict, OURS is left as it was, each conflict is listed on `out`, one
+// a line (the record and field or the byte's offset, then base, ours, theirs), and the status is
+// 1. Otherwise the merge is written into OURS through one write transaction (journaled as a
+// merge), refused unless OURS is still the file read; told on `out` and 0. Trouble (a file that
+// cannot be read or written, images of different lengths): told on `err`, 2.
+int runMerge(const std::string& base, const std::string& ours, const std::string& theirs, const FileFaults* faults,
+             WriteJournal* journal, std::ostream& out, std::ostream& err);
 
 }  // namespace quillmoor

@@ -267,7 +267,7 @@ TEST(CommandLineAnswer, HelpAndVersionPrintToStandardOutputAndSucceed) {
         "read from the first of these files that is there:\n  /home/u/.config/quillmoor/outside.txt\n",
         "\n  /opt/q/lib/outside.txt\n", "  or:  quillmoor export IMAGE [-o FILE]\n",
         "  or:  quillmoor import IMAGE FILE [--dry-run] [--unlocked]\n", "  or:  quillmoor diff A B [--brief] [--csv]\n",
-        "\n  export  write the table as CSV\n", "Run 'quillmoor COMMAND --help'"}) {
+        "\n  export   write the table as CSV\n", "  or:  quillmoor undo IMAGE [--steps N] [--force]\n", "Run 'quillmoor COMMAND --help'"}) {
     EXPECT_TRUE(contains(help.out, part)) << part;
   }
 

@@ -5,7 +5,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The user's names file is looked for in WORK_DIR/config, never in the real user's directory.
 set(config "${WORK_DIR}/config")
-set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=${config})
+set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=${config}
+    XDG_STATE_HOME=${WORK_DIR}/state)
 get_filename_component(program_dir "${PROGRAM}" DIRECTORY)
 file(REAL_PATH "${program_dir}" program_dir)
 

@@ -159,6 +159,7 @@ def main() -> int:
     failures = []
     idle(program, env, failures)
     with tempfile.TemporaryDirectory() as work:
+        env["XDG_STATE_HOME"] = os.path.join(work, "state")  # the journal of the writes, in the scratch
         during_a_save(editor, env, work, failures)
         during_an_import(editor, env, work, failures)
     for failure in failures:
