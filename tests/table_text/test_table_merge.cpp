@@ -1,11 +1,14 @@
 // The three-way merge of images: field by field in the table, byte by byte outside it.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "editor_harness.h"
 #include "fixtures.h"
 #include "image/record.h"
+#include "image/texts.h"
+#include "memory_journal.h"
 #include "table_text/table_merge.h"
 
 namespace quillmoor::testing {
@@ -77,6 +80,90 @@ TEST(TableMerge, OneSideUnchangedGivesTheOther) {
   const ImageMerge nothing = mergeImages(base, theirs, base);
   EXPECT_TRUE(nothing.writes.empty()) << "ours is the merge already";
   EXPECT_TRUE(nothing.conflicts.empty());
+}
+
+// The merge command on files: a clean merge written into ours (journaled), a conflict that
+// leaves ours as it was, images that cannot be merged.
+class MergeCommand : public ::testing::Test {
+ protected:
+  MergeCommand() {
+    base = makeImage();
+    writeFile(path("base.sfc"), base);
+    writeFile(path("ours.sfc"), base);
+    writeFile(path("theirs.sfc"), base);
+  }
+  std::filesystem::path path(const std::string& name) const { return dir / name; }
+  struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+  };
+  Outcome merge() {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runMerge(path("base.sfc").string(), path("ours.sfc").string(), path("theirs.sfc").string(),
+                                nullptr, &journal, out, err);
+    return {status, out.str(), err.str()};
+  }
+  std::string quoted(const std::string& name) const { return "'" + path(name).string() + "'"; }
+
+  TempDir dir;
+  std::vector<std::uint8_t> base;
+  MemoryJournal journal;
+};
+
+TEST_F(MergeCommand, ACleanMergeIsWrittenIntoOursAndJournaled) {
+  std::vector<std::uint8_t> ours = base;
+  std::vector<std::uint8_t> theirs = base;
+  setValue(ours, 0, 5, 90);
+  setValue(theirs, 1, 5, 91);
+  theirs[3] = 0x33;
+  writeFile(path("ours.sfc"), ours);
+  writeFile(path("theirs.sfc"), theirs);
+  const Outcome done = merge();
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.out, "Merged into " + quoted("ours.sfc") + ": 1 record and 1 byte outside the table from " +
+                          quoted("theirs.sfc") + ".\n");
+  std::vector<std::uint8_t> expected = ours;
+  setValue(expected, 1, 5, 91);
+  expected[3] = 0x33;
+  EXPECT_TRUE(sameBytes(expected, readImage(path("ours.sfc"))));
+  ASSERT_EQ(journal.entries[path("ours.sfc").string()].size(), 1u);
+  EXPECT_EQ(journal.entries[path("ours.sfc").string()][0].entry.kind, JournalWrite::Merge);
+  EXPECT_EQ(merge().out, quoted("ours.sfc") + " holds the merge already.\n");
+}
+
+TEST_F(MergeCommand, AConflictLeavesOursAsItWasAndListsEachField) {
+  std::vector<std::uint8_t> ours = base;
+  std::vector<std::uint8_t> theirs = base;
+  setValue(ours, 3, 5, 93);
+  setValue(theirs, 3, 5, 94);
+  setValue(theirs, 4, 5, 95);  // a clean change beside it: not written either
+  ours[20] = 1;
+  theirs[20] = 2;
+  writeFile(path("ours.sfc"), ours);
+  writeFile(path("theirs.sfc"), theirs);
+  const Outcome conflicting = merge();
+  EXPECT_EQ(conflicting.status, 1);
+  EXPECT_EQ(conflicting.out, "Byte at offset 14: base " + hexText2(base[20]) + ", ours 01, theirs 02\nRecord 3 at offset F8BC9, Move #: base " +
+                                 std::to_string(recordOf(base, 3)[4]) + ", ours 93, theirs 94\n");
+  EXPECT_EQ(conflicting.err, "quillmoor: 2 conflicts: both sides changed them to different values; " +
+                                 quoted("ours.sfc") + " was left as it was.\n");
+  EXPECT_TRUE(sameBytes(ours, readImage(path("ours.sfc"))));
+}
+
+TEST_F(MergeCommand, ImagesThatCannotBeMergedAreTroubleAndOursIsLeftAsItWas) {
+  std::vector<std::uint8_t> longer = base;
+  longer.push_back(0);
+  writeFile(path("theirs.sfc"), longer);
+  Outcome refused = merge();
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("the images are not of one length"), std::string::npos) << refused.err;
+  std::filesystem::remove(path("theirs.sfc"));
+  refused = merge();
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "quillmoor: " + quoted("theirs.sfc") + " cannot be opened for reading: No such file or directory.\n");
+  EXPECT_TRUE(sameBytes(base, readImage(path("ours.sfc"))));
 }
 
 }  // namespace
