@@ -76,6 +76,7 @@ class WindowTests : public QObject {
   void aCharacterOutsideTheBmpIsOneCharacterInTheModelAndTheWidget();
   void aChangeOnDiskShowsInTheWindowAgainAndAgain();
   void aFieldLeftAloneFollowsTheFileWhileAnotherIsEdited();
+  void undoLastSaveTakesTheSaveBackFromTheKeyboardInABox();
   void wholeSessionThroughTheDialogs();
   void anImageNamedAtStartIsShownAndTheDialogStartsBesideIt();
   void listsDropBelowAFewEntriesTallAndAPickShowsTheRecordOnce();
@@ -330,6 +331,33 @@ void WindowTests::aFieldLeftAloneFollowsTheFileWhileAnotherIsEdited() {
   image[at(7)] = 0x99;
   QVERIFY(readFile(path) == image);
   QCOMPARE(boxes.texts(), QStringList());
+}
+
+// A save taken back with Ctrl+T while the focus is in a text box, which leaves the key to the
+// menu item: the image as before the save, the record shown again.
+void WindowTests::undoLastSaveTakesTheSaveBackFromTheKeyboardInABox() {
+  TempDir dir;
+  const std::filesystem::path path = dir / "game.sfc";
+  const std::vector<std::uint8_t> image = makeImage();
+  writeFile(path, image);
+  RunningEditor editor(runningProgramDirectory());
+  editor.program.loadImage(dir.str(), "game.sfc");
+  QVERIFY(!action(editor, "tools_undo")->isEnabled());
+  QCOMPARE(action(editor, "tools_undo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+  auto* text5 = editor.mainChild<QLineEdit>("Text5");
+  const QString before = text5->text();
+  QVERIFY(activate(editor.main()));
+  text5->setFocus();
+  text5->selectAll();
+  QTest::keyClicks(text5, "42");
+  QTest::mouseClick(editor.mainChild<QPushButton>("Command2"), Qt::LeftButton);
+  QVERIFY(readFile(path) != image);
+  QVERIFY(action(editor, "tools_undo")->isEnabled());
+  text5->setFocus();
+  QTest::keyClick(text5, Qt::Key_T, Qt::ControlModifier);
+  QVERIFY(readFile(path) == image);
+  QCOMPARE(text5->text(), before);
+  QVERIFY(!action(editor, "tools_undo")->isEnabled());
 }
 
 void WindowTests::wholeSessionThroughTheDialogs() {

@@ -3,7 +3,7 @@
 namespace quillmoor::testing {
 
 RunningEditor::RunningEditor(const std::string& programDirectory)
-    : program(messages, fileSystem, random, {programDirectory}), binding(program) {
+    : program(messages, fileSystem, random, {programDirectory}, nullptr, &journal), binding(program) {
   program.mainWindow.show();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "memory_journal.h"
 #include "navigation/random_pick.h"
 #include "platform/posix_file_system.h"
 #include "qt/message_box.h"
@@ -19,6 +20,7 @@ struct RunningEditor {
   QtMessageBoxes messages;
   PosixFileSystem fileSystem;
   ClockRandomSource random;
+  MemoryJournal journal;  // where the saves are journaled, in memory
   Program program;
   Binding binding;
 
