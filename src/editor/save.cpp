@@ -34,10 +34,6 @@ std::string whatItTakes(Form form) {
   }
 }
 
-// How often a save follows a file renamed over the image, or looks again at a record that
-// another program changed between its look and its write, before it gives up.
-constexpr int kLooksAtMost = 8;
-
 bool writes(std::span<const int> bytes, int k) { return std::find(bytes.begin(), bytes.end(), k) != bytes.end(); }
 
 // The conflicts in the bytes that the save writes, over which it would write another value.
@@ -80,6 +76,31 @@ void tellJournalProblem(OpenImage& image, const std::string& problem, MessageBox
 
 }  // namespace
 
+std::optional<WriteTransaction> openFollowingReplacements(OpenImage& image, MessageBoxes& messages,
+                                                          const FollowReplacedImage& follow,
+                                                          const std::string& nothingDone, int& looks, bool& replaced) {
+  for (;;) {
+    std::variant<WriteTransaction, ImageFault> opened = image.openForWriting();
+    if (auto* transaction = std::get_if<WriteTransaction>(&opened)) return std::move(*transaction);
+    const ImageFault& fault = std::get<ImageFault>(opened);
+    if (fault.kind != ImageFault::Kind::Replaced) {
+      messages.tell(toldOf(fault, image.path()) + " " + nothingDone);
+      return std::nullopt;
+    }
+    // Another file stands at the path: it becomes the image, as the follower makes it, and is
+    // looked at afresh.
+    if (++looks > kLooksAtMost) {
+      messages.tell(image.path() + " keeps being replaced by other files. " + nothingDone);
+      return std::nullopt;
+    }
+    if (const std::optional<std::string> refused = follow()) {
+      messages.tell(image.path() + " was replaced by a file that cannot be loaded. " + *refused + " " + nothingDone);
+      return std::nullopt;
+    }
+    replaced = true;
+  }
+}
+
 void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, const FollowReplacedImage& follow) {
   if (!window.shownRecord() || !window.draft() || !image.isOpen()) {
     messages.tell("No record is shown, so nothing was saved.");
@@ -98,27 +119,10 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
   bool replaced = false;  // the file at the path is another than the one the user saw
   int looks = 0;
   for (;;) {
-    std::variant<WriteTransaction, ImageFault> opened = image.openForWriting();
-    if (const auto* fault = std::get_if<ImageFault>(&opened)) {
-      if (fault->kind != ImageFault::Kind::Replaced) {
-        messages.tell(toldOf(*fault, image.path()) + " Nothing was saved.");
-        return;
-      }
-      // Another file stands at the path: it becomes the image, as the follower makes it, and the
-      // save looks at it afresh.
-      if (++looks > kLooksAtMost) {
-        messages.tell(image.path() + " keeps being replaced by other files. Nothing was saved.");
-        return;
-      }
-      if (const std::optional<std::string> refused = follow()) {
-        messages.tell(image.path() + " was replaced by a file that cannot be loaded. " + *refused +
-                      " Nothing was saved.");
-        return;
-      }
-      replaced = true;
-      continue;
-    }
-    WriteTransaction& transaction = std::get<WriteTransaction>(opened);
+    std::optional<WriteTransaction> opened =
+        openFollowingReplacements(image, messages, follow, "Nothing was saved.", looks, replaced);
+    if (!opened) return;
+    WriteTransaction& transaction = *opened;
     std::variant<RecordBytes, ImageFault> read = transaction.read(offset);
     if (const auto* fault = std::get_if<ImageFault>(&read)) {
       messages.tell(toldOf(*fault, image.path()) + " Nothing was saved.");

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "image/write_transaction.h"
+
 namespace quillmoor {
 
 class MainWindow;
@@ -38,5 +40,19 @@ using FollowReplacedImage = std::function<std::optional<std::string>()>;
 // a save that went through to the disk is announced ("Saved the record at offset F8BB8.") and,
 // when it was journaled, enables Undo Last Save.
 void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, const FollowReplacedImage& follow);
+
+// How often a write of the window's looks at the image again before it gives up: follows a file
+// renamed over it, or reads again a record that another program changed between the look and
+// the write.
+inline constexpr int kLooksAtMost = 8;
+
+// Opens a write transaction on the file that stands at the image's path now. Another file there
+// is followed first (`follow`: it becomes the image, as the follower makes it) and `replaced` is
+// set; `looks` counts the follows, kLooksAtMost at most. Nothing, with the user told why and
+// `nothingDone` after it ("Nothing was saved."), when the file cannot be opened, keeps being
+// replaced or cannot be loaded.
+std::optional<WriteTransaction> openFollowingReplacements(OpenImage& image, MessageBoxes& messages,
+                                                          const FollowReplacedImage& follow,
+                                                          const std::string& nothingDone, int& looks, bool& replaced);
 
 }  // namespace quillmoor

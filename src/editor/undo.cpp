@@ -19,9 +19,6 @@ namespace quillmoor {
 
 namespace {
 
-// How often an undo follows a file renamed over the image, or looks again, before it gives up.
-constexpr int kLooksAtMost = 8;
-
 // The image's entries, or nothing (told when `messages`) when there is no journal or it cannot be read.
 std::optional<std::vector<StoredEntry>> entriesOf(const OpenImage& image, MessageBoxes* messages) {
   WriteJournal* journal = image.journal();
@@ -87,25 +84,12 @@ void undoLastSave(MainWindow& window, OpenImage& image, MessageBoxes& messages, 
   const bool several = entry.entry.records.size() > 1;
   std::vector<std::pair<std::int32_t, std::vector<FieldNow>>> asked;
   int looks = 0;
+  bool replaced = false;
   for (;;) {
-    std::variant<WriteTransaction, ImageFault> opened = image.openForWriting();
-    if (const auto* fault = std::get_if<ImageFault>(&opened)) {
-      if (fault->kind != ImageFault::Kind::Replaced) {
-        messages.tell(toldOf(*fault, image.path()) + " Nothing was taken back.");
-        return;
-      }
-      if (++looks > kLooksAtMost) {
-        messages.tell(image.path() + " keeps being replaced by other files. Nothing was taken back.");
-        return;
-      }
-      if (const std::optional<std::string> refused = follow()) {
-        messages.tell(image.path() + " was replaced by a file that cannot be loaded. " + *refused +
-                      " Nothing was taken back.");
-        return;
-      }
-      continue;
-    }
-    WriteTransaction& transaction = std::get<WriteTransaction>(opened);
+    std::optional<WriteTransaction> opened =
+        openFollowingReplacements(image, messages, follow, "Nothing was taken back.", looks, replaced);
+    if (!opened) return;
+    WriteTransaction& transaction = *opened;
     std::variant<TakeBack, ImageFault> planned = planTakeBack(entry, readThrough(transaction));
     if (const auto* fault = std::get_if<ImageFault>(&planned)) {
       messages.tell(toldOf(*fault, image.path()) + " Nothing was taken back.");

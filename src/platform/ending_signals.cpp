@@ -34,6 +34,12 @@ int takePendingEndingSignal() {
   return signal > 0 ? signal : 0;
 }
 
+int releaseEndingSignals(int status) {
+  const int signal = takePendingEndingSignal();
+  unblockEndingSignals();
+  return signal != 0 ? 128 + signal : status;
+}
+
 EndingSignalQueue::EndingSignalQueue() {
   const sigset_t set = endingSignals();
   m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);

@@ -21,6 +21,11 @@ void unblockEndingSignals();
 // returns its number; 0 when none is pending. Never waits.
 int takePendingEndingSignal();
 
+// The end of a command's writes, which blocked the ending signals (blockEndingSignals): takes one
+// that came meanwhile and lets them through again. Returns 128 plus its number, or `status` when
+// none came: the command's exit status.
+int releaseEndingSignals(int status);
+
 // A descriptor from which the ending signals that are pending are taken (a signalfd); it is
 // readable while one is pending. Closed when the queue goes.
 class EndingSignalQueue {

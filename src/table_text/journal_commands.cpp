@@ -231,44 +231,39 @@ int runUndo(const std::string& image, std::size_t steps, bool force, WriteJourna
 
   // The steps written one after another, each looked at again right before it is written.
   blockEndingSignals();
-  const auto finish = [](int status) {
-    const int signal = takePendingEndingSignal();
-    unblockEndingSignals();
-    return signal != 0 ? 128 + signal : status;
-  };
   std::size_t done = 0;
   for (const std::uint64_t id : toTakeBack) {
     if (endingSignalPending()) {
       tell(err, "stopped by a signal after " + std::to_string(done) + " of the " + std::to_string(toTakeBack.size()) +
                     " writes to take back.");
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     const StoredEntry& entry = *entryOfId(*entries, id);
     std::variant<WriteTransaction, ImageFault> opened =
         WriteTransaction::open(image, table.file.identity(), faults, journal);
     if (const auto* fault = std::get_if<ImageFault>(&opened)) {
       tell(err, toldOf(*fault, shown) + " " + bareName(entry.entry) + " was not taken back.");
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     WriteTransaction& transaction = std::get<WriteTransaction>(opened);
     std::variant<TakeBack, ImageFault> plan =
         planTakeBack(entry, [&transaction](std::int32_t offset) { return transaction.read(offset); });
     if (const auto* fault = std::get_if<ImageFault>(&plan)) {
       tell(err, toldOf(*fault, shown) + " " + capitalised(bareName(entry.entry)) + " was not taken back.");
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     TakeBack& takeBack = std::get<TakeBack>(plan);
     if (!takeBack.changedSince.empty() && !force && changedLines.empty()) {
       tell(err, "another program changed " + shown + " since the undo looked at it; " + bareName(entry.entry) +
                     " was not taken back.");
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     if (takeBack.writes.empty()) {
       const std::int32_t offset = entry.entry.records.front().offset;
       std::variant<RecordBytes, ImageFault> now = transaction.read(offset);
       if (const auto* fault = std::get_if<ImageFault>(&now)) {
         tell(err, toldOf(*fault, shown) + " " + capitalised(bareName(entry.entry)) + " was not taken back.");
-        return finish(1);
+        return releaseEndingSignals(1);
       }
       takeBack.writes.push_back({offset, std::get<RecordBytes>(now), std::get<RecordBytes>(now), {}});
     }
@@ -280,23 +275,23 @@ int runUndo(const std::string& image, std::size_t steps, bool force, WriteJourna
         if (record.reached) told += " The " + recordAt(record.write.offset) + ": " + whatTheRecordHolds(record);
       }
       tell(err, told);
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     if (outcome.stopped) {
       tell(err, "stopped by a signal part way through " + bareName(entry.entry) + ": the first " +
                     std::to_string(outcome.stoppedAt) + " of its records are back as they were.");
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     out << "Took back the " << bareName(entry.entry) << " of " << shown << " at " << timeText(entry.entry.time)
         << ".\n"
         << std::flush;
     if (outcome.fault) {
       tell(err, shown + " could not be flushed to the disk: " + outcome.fault->error.message() + ". It may not be saved.");
-      return finish(1);
+      return releaseEndingSignals(1);
     }
     ++done;
   }
-  return finish(out ? 0 : 1);
+  return releaseEndingSignals(out ? 0 : 1);
 }
 
 void tellCutOffWrites(const std::string& image, const std::string& shownName, std::span<const std::uint8_t> table,

@@ -268,18 +268,13 @@ int runImport(const TableCommand& command, const std::string& namesPath, const F
                                 ? image + " was replaced by another file after the import read it."
                                 : toldOf(*fault, image);
     tell(err, why + " No record was changed.");
-    const int signal = takePendingEndingSignal();
-    unblockEndingSignals();
-    return signal != 0 ? 128 + signal : kExitTableTrouble;
+    return releaseEndingSignals(kExitTableTrouble);
   }
   const WriteOutcome done =
       std::get<WriteTransaction>(opened).commit(planned, JournalWrite::Import, std::nullopt, true);
   if (!done.journalProblem.empty()) tell(err, "the import cannot be taken back: " + done.journalProblem);
   const bool reported = printed(importReport(done, image), done.written() ? out : err, err);
-  const int signal = takePendingEndingSignal();
-  unblockEndingSignals();
-  if (signal != 0) return 128 + signal;
-  return reported && done.written() ? 0 : kExitTableTrouble;
+  return releaseEndingSignals(reported && done.written() ? 0 : kExitTableTrouble);
 }
 
 int runDiff(const TableCommand& command, const std::string& namesPath, int standardInput, WriteJournal* journal,

@@ -200,17 +200,12 @@ int runMerge(const std::string& base, const std::string& ours, const std::string
     return 0;
   }
   blockEndingSignals();
-  const auto finish = [](int status) {
-    const int signal = takePendingEndingSignal();
-    unblockEndingSignals();
-    return signal != 0 ? 128 + signal : status;
-  };
   std::variant<WriteTransaction, ImageFault> opened = WriteTransaction::open(ours, o->file.identity(), faults, journal);
   if (const auto* fault = std::get_if<ImageFault>(&opened)) {
     tell(err, (fault->kind == ImageFault::Kind::Replaced ? shown + " was replaced by another file after the merge read it."
                                                           : toldOf(*fault, shown)) +
                   " Nothing was written.");
-    return finish(kMergeTrouble);
+    return releaseEndingSignals(kMergeTrouble);
   }
   const WriteOutcome done = std::get<WriteTransaction>(opened).commit(merge.writes, JournalWrite::Merge);
   if (!done.journalProblem.empty()) tell(err, "the merge cannot be taken back: " + done.journalProblem);
@@ -224,7 +219,7 @@ int runMerge(const std::string& base, const std::string& ours, const std::string
               whatTheRecordHolds(record);
     }
     tell(err, told + (reached ? "" : " Nothing of the merge stays in " + shown + "."));
-    return finish(kMergeTrouble);
+    return releaseEndingSignals(kMergeTrouble);
   }
   const std::string what = std::to_string(merge.recordsChanged) + (merge.recordsChanged == 1 ? " record" : " records") +
                            " and " + std::to_string(merge.bytesOutsideChanged) +
@@ -232,10 +227,10 @@ int runMerge(const std::string& base, const std::string& ours, const std::string
   if (done.fault) {
     tell(err, what + " were written into " + shown + ", but it could not be flushed to the disk: " +
                   done.fault->error.message() + ". It may not be saved.");
-    return finish(kMergeTrouble);
+    return releaseEndingSignals(kMergeTrouble);
   }
   out << "Merged into " << shown << ": " << what << " from " << quotedName(theirs) << ".\n" << std::flush;
-  return finish(0);
+  return releaseEndingSignals(0);
 }
 
 }  // namespace quillmoor
