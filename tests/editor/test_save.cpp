@@ -17,6 +17,7 @@
 #include "editor/record_display.h"
 #include "editor/save.h"
 #include "editor_harness.h"
+#include "image/field_names.h"
 #include "image/open_image.h"
 #include "image/record_layout.h"
 #include "record_model.h"
@@ -246,9 +247,8 @@ TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing
   const std::vector<std::string> sprite = {"Sprite #", "-1", "926"};
   const std::vector<std::string> move = {"Move #", "0", "255"};
   const std::vector<std::string> item = {"Item #", "0", "255"};
-  const std::vector<std::string> pointer = {"Text Pointer", "FF"};
-  const std::vector<std::string> data = {"Other Item Data?", "FF"};
-  const std::vector<std::string> flag = {"Event Flag", "FF"};
+  // A field of several boxes names the box that holds the text, as a screen reader names it.
+  const auto box = [](int k) { return std::vector<std::string>{nameOfByte(k) + " takes", "FF"}; };
   const Refusal cases[] = {
       {"sprite 927", kPerson, true, &MainWindow::spriteNumber, "927", sprite},
       {"sprite -2", kPerson, true, &MainWindow::spriteNumber, "-2", sprite},
@@ -264,15 +264,15 @@ TEST_F(SaveTest, RefusesAnInvalidFieldItWouldWriteWithOneMessageAndWritesNothing
       {"item 256 of an Item", kItem, true, &MainWindow::itemNumber, "256", item},
       {"item empty with the lock off", kPerson, false, &MainWindow::itemNumber, "", item},
       {"item 256 of no type with the lock off", kTypeCode0, false, &MainWindow::itemNumber, "256", item},
-      {"pointer +12 G1", kPerson, true, &MainWindow::textPointer3, "G1", pointer},
-      {"pointer +11 empty", kItem, true, &MainWindow::textPointer2, "", pointer},
-      {"pointer +10 a blank", kObject, true, &MainWindow::textPointer1, " 1", pointer},
-      {"item data +17 G1", kPerson, false, &MainWindow::itemData3, "G1", data},
-      {"item data +16 empty of an Item", kItem, false, &MainWindow::itemData2, "", data},
-      {"item data +15 a sign", kObject, false, &MainWindow::itemData1, "-1", data},
-      {"event flag +7 G1 of an Item", kItem, true, &MainWindow::eventFlag1, "G1", flag},
-      {"event flag +8 empty with the lock off", kPerson, false, &MainWindow::eventFlag2, "", flag},
-      {"event flag +8 a letter past F of an Item", kItem, true, &MainWindow::eventFlag2, "1G", flag},
+      {"pointer +12 G1", kPerson, true, &MainWindow::textPointer3, "G1", box(12)},
+      {"pointer +11 empty", kItem, true, &MainWindow::textPointer2, "", box(11)},
+      {"pointer +10 a blank", kObject, true, &MainWindow::textPointer1, " 1", box(10)},
+      {"item data +17 G1", kPerson, false, &MainWindow::itemData3, "G1", box(17)},
+      {"item data +16 empty of an Item", kItem, false, &MainWindow::itemData2, "", box(16)},
+      {"item data +15 a sign", kObject, false, &MainWindow::itemData1, "-1", box(15)},
+      {"event flag +7 G1 of an Item", kItem, true, &MainWindow::eventFlag1, "G1", box(7)},
+      {"event flag +8 empty with the lock off", kPerson, false, &MainWindow::eventFlag2, "", box(8)},
+      {"event flag +8 a letter past F of an Item", kItem, true, &MainWindow::eventFlag2, "1G", box(8)},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.edge);
