@@ -135,15 +135,16 @@ void saveRecord(MainWindow& window, OpenImage& image, MessageBoxes& messages, co
     const std::vector<FieldChange> conflicts = conflictsUnder(merge, after, bytes);
 
     if (!replaced && conflicts.empty()) {
-      // The fields the user has not edited take the file's values first: a save never writes a
-      // field's old value over another program's change.
-      const RecordFollowing taken = followRecord(window, merge, nowRecord, messages);
-      if (!taken.taken.empty()) messages.announce(heardChanges(offset, taken.taken));
+      // The fields the user has not edited are written with the file's values: a save never
+      // writes a field's old value over another program's change. Nothing comes between the
+      // look and the write; the fields show what was taken once it is written.
       const PlannedWrite write{offset, now, after.encode(), bytes};
       const WriteOutcome outcome = transaction.commit(std::span(&write, 1), JournalWrite::Save);
       const RecordOutcome& record = outcome.records.front();
       if (outcome.fault && outcome.fault->kind == ImageFault::Kind::Changed && !record.reached && ++looks <= kLooksAtMost)
         continue;  // changed between the look and the write: look again
+      const RecordFollowing taken = followRecord(window, merge, nowRecord, messages);
+      if (!taken.taken.empty()) messages.announce(heardChanges(offset, taken.taken));
       tellJournalProblem(image, outcome.journalProblem, messages);
       if (!outcome.fault || outcome.fault->kind == ImageFault::Kind::CannotFlush) {
         // The record as written is what the fields show; an edit of a field that the save did

@@ -91,15 +91,19 @@ std::optional<ImageFault> WriteTransaction::writeRecord(RecordOutcome& record) {
     found.run = run;
     return found;
   };
+  bool first = true;
   for (const ByteRun run : runsOf(write.bytes)) {
     // The length as it is just before the call: a file that another program cut since gets no
-    // write that would make it longer again.
-    std::int64_t length = 0;
-    if (const std::error_code error = m_file.length(length)) return fault(ImageFault::Kind::CannotMeasure, error, run);
-    if (length <= byteOffset(write.offset, run.last)) {
-      ImageFault cut = fault(ImageFault::Kind::CutShort, {}, run);
-      cut.length = length;
-      return cut;
+    // write that would make it longer again. Before the first run, the record's whole read was
+    // the call just before: the file held all of it then.
+    if (!std::exchange(first, false)) {
+      std::int64_t length = 0;
+      if (const std::error_code error = m_file.length(length)) return fault(ImageFault::Kind::CannotMeasure, error, run);
+      if (length <= byteOffset(write.offset, run.last)) {
+        ImageFault cut = fault(ImageFault::Kind::CutShort, {}, run);
+        cut.length = length;
+        return cut;
+      }
     }
     const auto from = static_cast<std::size_t>(run.first - 1);
     const auto count = static_cast<std::size_t>(run.last - run.first + 1);

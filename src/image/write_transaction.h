@@ -6,9 +6,10 @@
 //     (RecordDraft::mergedWith, field by field) and to work out what to write;
 //  3. commit: the journal's entry appended and flushed; each record read again right before its
 //     first write (unless the caller's read was the last call before it) and written only when
-//     it still holds what the caller worked from; its bytes
-//     written one call a run of adjacent bytes, no run past the file's length as it is just
-//     before that run's call; then the flush, and the entry marked done;
+//     it still holds what the caller worked from; its bytes written one call a run of adjacent
+//     bytes, no run past the file's length as it is just before that run's call (for the first
+//     run, the read of the whole record just before it shows the file long enough); then the
+//     flush, and the entry marked done;
 //  4. on a failure, roll back: every byte that this transaction wrote, a short write's included,
 //     is read again and put back from what the file held before, unless it no longer holds what
 //     was written (another program changed it meanwhile: it is left as it is); then the flush.
@@ -118,7 +119,8 @@ class WriteTransaction {
   WriteTransaction(File file, std::string path, WriteJournal* journal)
       : m_file(std::move(file)), m_path(std::move(path)), m_journal(journal) {}
 
-  // Writes the planned record's bytes, run by run; the fault that stopped it, or nothing.
+  // Writes the planned record's bytes, run by run, right after the record was read whole; the
+  // fault that stopped it, or nothing.
   std::optional<ImageFault> writeRecord(RecordOutcome& record);
   // Puts back what the records written hold of this transaction's bytes, latest first.
   void rollBack(std::span<RecordOutcome> records);

@@ -37,6 +37,8 @@ std::string namesFilePath(const NamesFilePlaces& places) {
 }
 
 std::string listedName(const std::string& name) {
+  // No more bytes than the characters listed: no more characters either.
+  if (name.size() <= kListedNameCharacters) return name;
   const std::size_t cut = characterIndex(name, kListedNameCharacters);
   if (cut >= name.size()) return name;
   return name.substr(0, characterIndex(name, kListedNameCharacters - 1)) + "\xE2\x80\xA6";  // U+2026, the ellipsis

@@ -1215,8 +1215,9 @@ TEST_F(SaveFailingPartWay, AFileCutShortWhileItIsWrittenIsNeverGrownAndTheUserTo
     h.messages.shown.clear();
     int lengths = 0;
     h.faults = [&](FileCall call, std::int64_t) {
-      // Before the third run's write: the first two are written.
-      if (call == FileCall::Length && ++lengths == 3) std::filesystem::resize_file(h.imagePath(), c.cutTo);
+      // Before the third run's write: the first two are written. (The first run needs no length:
+      // the record was read whole just before it.)
+      if (call == FileCall::Length && ++lengths == 2) std::filesystem::resize_file(h.imagePath(), c.cutTo);
       return std::error_code{};
     };
     h.save();

@@ -229,19 +229,23 @@ TEST_F(Transaction, APutBackThatFailsSaysWhichBytesHoldTheNewValuesAndLeavesTheE
 }
 
 // Another program cuts the file after the open's check or between two runs: no run is written
-// past the length as it is just before the run's write call, the first run included.
+// past the length as it is just before the run's write call, the first run included (the read
+// of the whole record just before it finds the cut).
 TEST_F(Transaction, NoWriteGrowsAFileThatAnotherProgramCut) {
   const struct {
     const char* edge;
     FileCall when;  // the cut comes on this call
     int n;
     std::int64_t cutTo;
+    ImageFault::Kind fault;
     ByteRun refused;
   } cases[] = {
-      {"cut after the open's check, before the first run", FileCall::Length, 1, at(3), {1, 5}},
-      {"cut to end one byte before the third run does", FileCall::Length, 3, at(12), {10, 12}},
-      {"cut to end just where the third run ends", FileCall::Length, 3, at(12) + 1, {14, 17}},
-      {"cut far before the record", FileCall::Length, 2, 1000, {7, 8}},
+      {"cut after the open's check, before the record is read and written", FileCall::Read, 1, at(3),
+       ImageFault::Kind::CannotRead, {}},
+      {"cut to end one byte before the third run does", FileCall::Length, 2, at(12), ImageFault::Kind::CutShort, {10, 12}},
+      {"cut to end just where the third run ends", FileCall::Length, 2, at(12) + 1, ImageFault::Kind::CutShort,
+       {14, 17}},
+      {"cut far before the record", FileCall::Length, 1, 1000, ImageFault::Kind::CutShort, {7, 8}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edge);
@@ -256,9 +260,11 @@ TEST_F(Transaction, NoWriteGrowsAFileThatAnotherProgramCut) {
     const std::vector<std::uint8_t> now = readImage(path());
     ASSERT_EQ(static_cast<std::int64_t>(now.size()), c.cutTo) << "never grown";
     ASSERT_TRUE(outcome.fault);
-    EXPECT_EQ(outcome.fault->kind, ImageFault::Kind::CutShort);
-    EXPECT_EQ(outcome.fault->run, c.refused);
-    EXPECT_EQ(outcome.fault->length, c.cutTo);
+    EXPECT_EQ(outcome.fault->kind, c.fault);
+    if (c.fault == ImageFault::Kind::CutShort) {
+      EXPECT_EQ(outcome.fault->run, c.refused);
+      EXPECT_EQ(outcome.fault->length, c.cutTo);
+    }
     std::vector<std::uint8_t> expected = original;
     expected.resize(static_cast<std::size_t>(c.cutTo));
     EXPECT_TRUE(sameBytes(expected, now)) << "what was written and is still in the file is put back";
