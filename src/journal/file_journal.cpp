@@ -471,6 +471,26 @@ std::error_code FileJournal::mark(std::uint64_t id, const JournalMark& mark) {
   const std::optional<std::string> line = markLine(id, mark);
   if (!line) return JournalError::BadValue;
 
+  // The file held just as this journal's last write left it (the entry's append, as a rule): the
+  // mark is one write at its end, without the lock. A mark is not flushed, and one that another
+  // program's trim or a crash loses is found again at the next load, by comparing the record
+  // with the entry; the file's length after the write tells whether another program wrote
+  // meanwhile, which the next append then reads.
+  if (const auto fast = m_held.find(file); fast != m_held.end() && fast->second.fd >= 0 && fast->second.seen) {
+    HeldFile& h = fast->second;
+    if (const std::error_code error = writeAll(h.fd, *line)) {
+      h.seen = false;
+      return error;
+    }
+    struct stat after {};
+    if (::fstat(h.fd, &after) == 0 && after.st_size == h.size + static_cast<std::int64_t>(line->size())) {
+      see(h, after);
+    } else {
+      h.seen = false;
+    }
+    return {};
+  }
+
   HeldFile* held = nullptr;
   struct stat status {};
   bool made = false;

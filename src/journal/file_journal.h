@@ -20,13 +20,14 @@ namespace quillmoor {
 
 // How much of an image's journal is kept. When an append would pass either bound, the file is
 // trimmed to the newest entries that fit within the trim's own bounds, which lie below: the file
-// is then rewritten once in every thousand saves or so, not at every save from then on. The
-// newest entry is always kept, however large it is.
+// is then rewritten once in every five thousand saves or so, not at every save from then on, and
+// the rewrite costs each save a fraction of a microsecond. The newest entry is always kept,
+// however large it is.
 struct JournalBounds {
   std::size_t maxEntries = 10'000;
   std::int64_t maxBytes = 8 * 1024 * 1024;
-  std::size_t trimmedEntries = 9'000;
-  std::int64_t trimmedBytes = 7 * 1024 * 1024;
+  std::size_t trimmedEntries = 5'000;
+  std::int64_t trimmedBytes = 4 * 1024 * 1024;
 };
 
 // A journal file larger than this is not read (and so never written): no journal within the

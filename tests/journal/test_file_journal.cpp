@@ -546,7 +546,7 @@ TEST(FileJournal, AnEntryLargerThanTheBoundIsStillKeptAsTheNewest) {
   EXPECT_EQ(idsOf(listed(journal)), std::vector<std::uint64_t>{next});
 }
 
-TEST(FileJournal, AJournalAtTheBoundOfTenThousandEntriesKeepsTheNewestNineThousand) {
+TEST(FileJournal, AJournalAtTheBoundOfTenThousandEntriesKeepsTheNewestFiveThousand) {
   JournalFiles files;
   fs::create_directories(files.directory);
   std::string text = journalHeaderLine();
@@ -556,8 +556,8 @@ TEST(FileJournal, AJournalAtTheBoundOfTenThousandEntriesKeepsTheNewestNineThousa
   EXPECT_EQ(listed(journal).size(), 10'000u);
   EXPECT_EQ(appended(journal, saveOf(kImage, 10'001)), 10'001u);
   const std::vector<StoredEntry> entries = listed(journal);
-  ASSERT_EQ(entries.size(), 9'000u);
-  EXPECT_EQ(entries.front().id, 1'002u);
+  ASSERT_EQ(entries.size(), 5'000u);
+  EXPECT_EQ(entries.front().id, 5'002u);
   EXPECT_EQ(entries.back().entry, saveOf(kImage, 10'001));
   EXPECT_LE(fs::file_size(files.fileOf(kImage)), JournalBounds{}.maxBytes);
 }
