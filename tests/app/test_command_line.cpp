@@ -228,13 +228,13 @@ TEST(CommandLineAnswer, EachSubcommandsHelpTellsItsUsageAndEveryOptionItTakes) {
       EXPECT_EQ(help.out, helpText(subcommand));
       EXPECT_EQ(help.out.rfind(usageLine(subcommand) + "\n", 0), 0u) << "starts with its usage line";
       EXPECT_NE(help.out, helpText(kNamesFiles)) << "not the program's help";
-      for (const OptionSpec& spec : subcommand.options) {
-        EXPECT_TRUE(contains(help.out, " " + spec.name)) << spec.name;
-        if (!spec.shortName.empty()) {
-          EXPECT_TRUE(contains(help.out, " " + spec.shortName + ", " + spec.name)) << spec.shortName;
+      for (const OptionSpec& option : subcommand.options) {
+        EXPECT_TRUE(contains(help.out, " " + option.name)) << option.name;
+        if (!option.shortName.empty()) {
+          EXPECT_TRUE(contains(help.out, " " + option.shortName + ", " + option.name)) << option.shortName;
         }
-        if (!spec.valueName.empty()) {
-          EXPECT_TRUE(contains(help.out, spec.name + "=" + spec.valueName)) << "the joined form";
+        if (!option.valueName.empty()) {
+          EXPECT_TRUE(contains(help.out, option.name + "=" + option.valueName)) << "the joined form";
         }
       }
       for (const char* always : {" -h, --help ", " -V, --version "}) EXPECT_TRUE(contains(help.out, always)) << always;

@@ -288,12 +288,31 @@ TEST_F(Transaction, AnInterruptedCallIsMadeAgainABoundedNumberOfTimes) {
   EXPECT_EQ(outcome.records.front().bytesHolding(ByteHolds::New), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// SIGTERM blocked in the test's thread while it lives, as the program blocks it: one sent waits,
+// pending. Whether one came is taken at the end, and the mask put back.
+class BlockedTerm {
+ public:
+  BlockedTerm() {
+    sigemptyset(&m_term);
+    sigaddset(&m_term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &m_term, &m_before);
+  }
+  ~BlockedTerm() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+  BlockedTerm(const BlockedTerm&) = delete;
+  BlockedTerm& operator=(const BlockedTerm&) = delete;
+  // Whether SIGTERM came, taking it.
+  bool took() {
+    const timespec none{0, 0};
+    return sigtimedwait(&m_term, nullptr, &none) == SIGTERM;
+  }
+
+ private:
+  sigset_t m_term{};
+  sigset_t m_before{};
+};
+
 TEST_F(Transaction, AnInterruptedCallIsNotMadeAgainOnceAnEndingSignalIsPending) {
-  sigset_t term;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  sigset_t before;
-  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &term, &before), 0);
+  BlockedTerm term;
   ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
   watch([&](FileCall call, int, std::int64_t) -> FileFault {
     if (call == FileCall::Write) return std::make_error_code(std::errc::interrupted);
@@ -301,9 +320,7 @@ TEST_F(Transaction, AnInterruptedCallIsNotMadeAgainOnceAnEndingSignalIsPending) 
   });
   const WriteOutcome outcome = commit();
   const int writes = counts[static_cast<int>(FileCall::Write)];
-  const timespec none{0, 0};
-  EXPECT_EQ(sigtimedwait(&term, nullptr, &none), SIGTERM);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  EXPECT_TRUE(term.took());
   ASSERT_TRUE(outcome.fault);
   EXPECT_EQ(outcome.fault->error, std::errc::interrupted);
   EXPECT_EQ(writes, 1) << "given up at once";
@@ -342,19 +359,13 @@ TEST_F(Transaction, AFailedRecordPutsBackTheRecordsWrittenBeforeItLatestFirst) {
 }
 
 TEST_F(Transaction, AnEndingSignalStopsTheWritesBetweenTwoRecords) {
-  sigset_t term;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  sigset_t before;
-  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &term, &before), 0);
+  BlockedTerm term;
   watch([&](FileCall call, int n, std::int64_t) -> FileFault {
     if (call == FileCall::Write && n == 6) ::kill(::getpid(), SIGTERM);  // in the second record
     return {};
   });
   const WriteOutcome outcome = commit(3, true);
-  const timespec none{0, 0};
-  EXPECT_EQ(sigtimedwait(&term, nullptr, &none), SIGTERM);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  EXPECT_TRUE(term.took());
   EXPECT_TRUE(outcome.stopped);
   EXPECT_FALSE(outcome.fault);
   EXPECT_EQ(outcome.stoppedAt, 2u) << "the record being written is finished";
