@@ -221,8 +221,8 @@ TEST(CommandLineParse, ASubcommandTakesItsOwnOperandsAndOptions) {
 TEST(CommandLineAnswer, EachSubcommandsHelpTellsItsUsageAndEveryOptionItTakes) {
   for (const SubcommandSpec& subcommand : subcommands()) {
     SCOPED_TRACE(subcommand.name);
-    for (const char* option : {"--help", "-h"}) {
-      const Answer help = answer({subcommand.name, option});
+    for (const char* helpOption : {"--help", "-h"}) {
+      const Answer help = answer({subcommand.name, helpOption});
       EXPECT_EQ(help.status, 0);
       EXPECT_EQ(help.err, "");
       EXPECT_EQ(help.out, helpText(subcommand));
